@@ -1,0 +1,56 @@
+#include "main/filter_driver.h"
+
+#include <algorithm>
+#include <new>
+
+#include "main/resurrection.h"
+#include "main/standard_streams.h"
+#include "parsers/pray_file.h"
+
+namespace {
+
+constexpr int STDIN_FD = 0;
+
+/// Runs the block loop; the caller flushes standard output afterwards.
+Status write_revived_file(BufferedOutput& output) {
+  Expected<Bytes, RunError> input = read_all(STDIN_FD);
+  if (!input.has_value()) return input.error();
+
+  Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input.value());
+  if (!parsed.has_value()) return render_parse_failure(parsed.error());
+
+  if (Status magic = output.write(PRAY_MAGIC); !magic.has_value()) {
+    fatal_stop("failed printing to stdout: " + magic.error().message());
+  }
+
+  for (PrayBlock& block : parsed.value().file) {
+    if (std::equal(block.block_type.begin(), block.block_type.end(),
+                   CREATURE_BLOCK_TYPE.begin())) {
+      Expected<Bytes, RunError> revived = resurrect_creature_block(block.data);
+      if (!revived.has_value()) return revived.error();
+      block.data = std::move(revived.value());
+    }
+    Expected<Bytes, RunError> serialised = write_pray_block(block);
+    if (!serialised.has_value()) return serialised.error();
+    if (Status written = output.write(serialised.value()); !written.has_value()) {
+      return written;
+    }
+    block = PrayBlock{};
+  }
+  return {};
+}
+
+}  // namespace
+
+Status run_filter() {
+  prepare_standard_streams();
+  std::set_new_handler(out_of_memory_stop);
+
+  BufferedOutput& output = standard_output();
+  Status result = write_revived_file(output);
+  // Whatever was written before a failure still goes out; the first failure
+  // is the one reported.
+  Status flushed = output.flush();
+  if (result.has_value()) return flushed;
+  return result;
+}

@@ -1,0 +1,52 @@
+#include "main/resurrection.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "parsers/creature_archive.h"
+
+namespace {
+
+constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
+
+}  // namespace
+
+void patch_life_faculty(LifeFacultyWindow window) {
+  const std::uint16_t state = read_u16_le(window, STATE_OFFSET);
+  if (state == DEAD_STATE) {
+    write_u16_le(window, STATE_OFFSET, REVIVED_STATE);
+  } else {
+    print_to_stderr("This creature is not dead! State: " +
+                    std::to_string(state) + "\n");
+  }
+
+  // A float equals zero exactly when all bits but the sign are clear; testing
+  // the bits keeps subnormals non-zero whatever the FPU's flush mode.
+  const std::uint32_t locus = read_u32_le(window, DEATH_TRIGGER_LOCUS_OFFSET);
+  if ((locus & ~FLOAT_SIGN_BIT) != 0) {
+    print_to_stderr("Clearing death trigger locus!\n");
+    std::fill_n(window.begin() + DEATH_TRIGGER_LOCUS_OFFSET, sizeof locus, 0);
+  }
+}
+
+Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
+  Expected<Bytes, ParseFailure> decoded = decode_archive(data);
+  if (!decoded.has_value()) return render_parse_failure(decoded.error());
+  Bytes& payload = decoded.value();
+
+  const auto signature = std::search(
+      payload.begin(), payload.end(),
+      std::boyer_moore_horspool_searcher(LIFE_FACULTY_SIGNATURE.begin(),
+                                         LIFE_FACULTY_SIGNATURE.end()));
+  if (signature == payload.end()) {
+    return RunError::from_message(MISSING_RECORD_MESSAGE);
+  }
+  const auto window_start = signature + LIFE_FACULTY_SIGNATURE.size();
+  if (payload.end() - window_start <
+      static_cast<std::ptrdiff_t>(LIFE_FACULTY_WINDOW_SIZE)) {
+    return RunError::from_message(CUT_SHORT_RECORD_MESSAGE);
+  }
+  patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE));
+  return encode_archive(payload);
+}

@@ -1,0 +1,52 @@
+#ifndef PRAY_RESURRECT_MAIN_RESURRECTION_H_
+#define PRAY_RESURRECT_MAIN_RESURRECTION_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "main/run_outcome.h"
+#include "parsers/bytes.h"
+#include "parsers/expected.h"
+
+/// The type of the blocks that hold a creature archive.
+inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R',
+                                                                     'E', 'A'};
+
+/// Marks the LifeFaculty record in a creature's payload: the length-prefixed
+/// words "LifeFaculty" and "OBST".
+inline constexpr std::array<std::uint8_t, 23> LIFE_FACULTY_SIGNATURE = {
+    0x0B, 0x00, 0x00, 0x00, 'L', 'i', 'f', 'e', 'F', 'a', 'c', 'u',
+    'l',  't',  'y',  0x04, 0x00, 0x00, 0x00, 'O', 'B', 'S', 'T'};
+
+/// Bytes of the record, after the signature, up to the end of the state.
+inline constexpr std::size_t LIFE_FACULTY_WINDOW_SIZE = 58;
+/// Window offset of the death trigger locus, a little-endian float.
+inline constexpr std::size_t DEATH_TRIGGER_LOCUS_OFFSET = 8;
+/// Window offset of the state, a little-endian unsigned 16-bit integer.
+inline constexpr std::size_t STATE_OFFSET = 56;
+/// The state of a dead creature.
+inline constexpr std::uint16_t DEAD_STATE = 5;
+/// The state a dead creature is brought back to.
+inline constexpr std::uint16_t REVIVED_STATE = 1;
+
+/// The message when a payload has no LifeFaculty record.
+inline constexpr const char* MISSING_RECORD_MESSAGE =
+    "Unable to locate LifeFaculty";
+/// The message when the payload ends inside the LifeFaculty record.
+inline constexpr const char* CUT_SHORT_RECORD_MESSAGE =
+    "LifeFaculty record is cut short";
+
+/// The bytes of a LifeFaculty record that follow its signature.
+using LifeFacultyWindow = std::span<std::uint8_t, LIFE_FACULTY_WINDOW_SIZE>;
+
+/// Decodes a CREA block's archive, revives the creature and encodes the
+/// archive again; the result is the block's new data.
+Expected<Bytes, RunError> resurrect_creature_block(ByteView data);
+
+/// Sets a dead state to alive and clears the death trigger locus, writing a
+/// note to standard error about what it found.
+void patch_life_faculty(LifeFacultyWindow window);
+
+#endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

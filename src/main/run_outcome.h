@@ -1,0 +1,75 @@
+#ifndef PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
+#define PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "parsers/expected.h"
+#include "parsers/parse_failure.h"
+
+/// The failure that ends a run with the "Error: " report and exit status 1.
+class RunError {
+ public:
+  /// An I/O failure reported by the operating system as an errno value.
+  static RunError from_os_error(int code);
+  /// An I/O failure that carries its own text instead of an error code.
+  static RunError from_io_text(std::string text);
+  /// A failure described by a fixed text.
+  static RunError from_message(std::string text);
+  /// A failed format check, with its byte list already rendered.
+  static RunError from_format(ParseFailureKind kind, std::string byte_list);
+
+  /// The text that follows "Error: " in the report.
+  std::string message() const;
+
+ private:
+  struct OsError {
+    int code;
+  };
+  struct IoText {
+    std::string text;
+  };
+  struct FormatFailure {
+    ParseFailureKind kind;
+    std::string byte_list;
+  };
+  struct FixedMessage {
+    std::string text;
+  };
+  using Source = std::variant<OsError, IoText, FormatFailure, FixedMessage>;
+
+  explicit RunError(Source source) : source_(std::move(source)) {}
+
+  Source source_;
+};
+
+/// Success, or the RunError that ended the run.
+using Status = Expected<void, RunError>;
+
+/// Exit status after a successful run.
+inline constexpr int EXIT_SUCCESS_STATUS = 0;
+/// Exit status after the "Error: " report.
+inline constexpr int EXIT_ERROR_STATUS = 1;
+/// Exit status after a fatal stop.
+inline constexpr int EXIT_FATAL_STATUS = 101;
+
+/// "Broken pipe (os error 32)": the system's description and the code.
+std::string describe_os_error(int code);
+
+/// Turns a failed format check into the RunError that reports it.
+RunError render_parse_failure(const ParseFailure& failure);
+
+/// Writes the report for a failed run and returns the process exit status.
+int finish_run(const Status& result);
+
+/// Writes `text` to standard error; a failed write is a fatal stop.
+void print_to_stderr(std::string_view text);
+
+/// Writes the fatal report with `message` and ends the process with 101.
+[[noreturn]] void fatal_stop(std::string_view message);
+
+/// Ends the process with the "Error: " report for exhausted memory.
+[[noreturn]] void out_of_memory_stop();
+
+#endif  // PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_

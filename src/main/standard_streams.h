@@ -1,0 +1,48 @@
+#ifndef PRAY_RESURRECT_MAIN_STANDARD_STREAMS_H_
+#define PRAY_RESURRECT_MAIN_STANDARD_STREAMS_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "main/run_outcome.h"
+#include "parsers/bytes.h"
+#include "parsers/expected.h"
+
+/// Sets up the process so that stream failures come back as error codes:
+/// a reader that has gone away is reported rather than killing the process.
+void prepare_standard_streams();
+
+/// Reads `fd` to its end. A descriptor that is not open reads as empty.
+Expected<Bytes, RunError> read_all(int fd);
+
+/// Writes all of `bytes` to `fd`, retrying partial and interrupted writes.
+/// Returns 0 or the errno value of the failure; a descriptor that is not
+/// open takes every write.
+int write_all(int fd, ByteView bytes);
+
+/// Writes `text` unbuffered to standard error; returns 0 or an errno value.
+int write_to_stderr(std::string_view text);
+
+/// A buffered writer over one output descriptor.
+class BufferedOutput {
+ public:
+  /// How many bytes are gathered before they are written out.
+  static constexpr std::size_t CAPACITY = 64 * 1024;
+
+  /// Writes to `fd`.
+  explicit BufferedOutput(int fd);
+
+  /// Appends `bytes`, writing buffered bytes out whenever the buffer fills.
+  Status write(ByteView bytes);
+  /// Writes out everything buffered.
+  Status flush();
+
+ private:
+  int fd_;
+  Bytes buffer_;
+};
+
+/// The process's one writer of standard output.
+BufferedOutput& standard_output();
+
+#endif  // PRAY_RESURRECT_MAIN_STANDARD_STREAMS_H_

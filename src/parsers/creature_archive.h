@@ -1,0 +1,34 @@
+#ifndef PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_
+#define PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_
+
+#include <array>
+#include <cstdint>
+
+#include "main/run_outcome.h"
+#include "parsers/bytes.h"
+#include "parsers/expected.h"
+#include "parsers/parse_failure.h"
+
+/// The 79 bytes in front of every creature archive's payload stream.
+inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
+  constexpr char text[] =
+      "Creatures Evolution Engine - Archived information file. zLib 1.13 "
+      "compressed.";
+  static_assert(sizeof text == 78, "77 letters and the terminator");
+  std::array<std::uint8_t, 79> header{};
+  for (std::size_t i = 0; i + 1 < sizeof text; ++i) {
+    header[i] = static_cast<std::uint8_t>(text[i]);
+  }
+  header[77] = 0x1A;
+  header[78] = 0x04;
+  return header;
+}();
+
+/// Checks the archive header and decodes the payload behind it. A payload
+/// stream that cannot be decoded ends the process with the fatal stop.
+Expected<Bytes, ParseFailure> decode_archive(ByteView archive);
+
+/// Builds an archive: the header followed by the zlib stream of `payload`.
+Expected<Bytes, RunError> encode_archive(ByteView payload);
+
+#endif  // PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_

@@ -1,0 +1,68 @@
+#include "parsers/pray_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "parsers/zlib_codec.h"
+
+namespace {
+
+constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+Expected<PrayParse, ParseFailure> parse_pray_file(ByteView input) {
+  if (input.size() < PRAY_MAGIC.size() ||
+      !std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin())) {
+    return ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())};
+  }
+
+  PrayFile file;
+  std::size_t position = PRAY_MAGIC.size();
+  while (input.size() - position >= BLOCK_HEADER_SIZE) {
+    const ByteView header = input.subspan(position, BLOCK_HEADER_SIZE);
+    const std::uint32_t stored_size = read_u32_le(header, STORED_SIZE_OFFSET);
+    const std::uint32_t data_size = read_u32_le(header, DATA_SIZE_OFFSET);
+    const std::uint32_t flags = read_u32_le(header, FLAGS_OFFSET);
+    const std::size_t data_start = position + BLOCK_HEADER_SIZE;
+    if (input.size() - data_start < stored_size) break;
+
+    PrayBlock block;
+    std::copy_n(header.begin(), BLOCK_TYPE_SIZE, block.block_type.begin());
+    std::copy_n(header.begin() + BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE,
+                block.name.begin());
+    const ByteView stored = input.subspan(data_start, stored_size);
+    if ((flags & FLAG_COMPRESSED) != 0) {
+      block.data = inflate_or_stop(stored, data_size);
+    } else {
+      block.data.assign(stored.begin(), stored.end());
+    }
+    file.push_back(std::move(block));
+    position = data_start + stored_size;
+  }
+  return PrayParse{std::move(file), position};
+}
+
+Expected<Bytes, RunError> write_pray_block(const PrayBlock& block) {
+  if (block.data.size() > MAX_SIZE_FIELD) {
+    return RunError::from_message(
+        "block data is too large for a 32-bit size field");
+  }
+  Expected<Bytes, RunError> stream = deflate_zlib(block.data);
+  if (!stream.has_value()) return stream;
+  const Bytes& compressed = stream.value();
+  if (compressed.size() > MAX_SIZE_FIELD) {
+    return RunError::from_message(
+        "compressed block is too large for a 32-bit size field");
+  }
+
+  Bytes out;
+  out.reserve(BLOCK_HEADER_SIZE + compressed.size());
+  out.insert(out.end(), block.block_type.begin(), block.block_type.end());
+  out.insert(out.end(), block.name.begin(), block.name.end());
+  append_u32_le(out, static_cast<std::uint32_t>(compressed.size()));
+  append_u32_le(out, static_cast<std::uint32_t>(block.data.size()));
+  append_u32_le(out, FLAG_COMPRESSED);
+  out.insert(out.end(), compressed.begin(), compressed.end());
+  return out;
+}

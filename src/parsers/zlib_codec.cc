@@ -1,0 +1,117 @@
+#include "parsers/zlib_codec.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace {
+
+/// DEFLATE cannot expand a byte of input into more than this many bytes of
+/// output, so no stream needs more room than this times its length.
+constexpr std::uint64_t MAX_DEFLATE_EXPANSION = 1032;
+
+constexpr int COMPRESSION_LEVEL = 6;
+constexpr int WINDOW_BITS = 15;  // 32 KiB window with the zlib wrapper
+constexpr int MEMORY_LEVEL = 8;
+
+/// Room added when the output buffer is full.
+constexpr std::size_t MIN_GROWTH = 64 * 1024;
+
+/// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
+constexpr std::size_t MAX_CHUNK = std::numeric_limits<uInt>::max();
+
+uInt chunk_size(std::size_t remaining) {
+  return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
+}
+
+/// Makes sure `out` has unused room after its first `used` bytes.
+void ensure_room(Bytes& out, std::size_t used) {
+  if (used < out.size()) return;
+  out.resize(used + std::max(used, MIN_GROWTH));
+}
+
+}  // namespace
+
+Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
+                                         std::uint64_t size_hint) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) out_of_memory_stop();
+
+  // A hint is never trusted further than the input could possibly inflate.
+  const std::uint64_t reservation =
+      std::min(size_hint, encoded.size() * MAX_DEFLATE_EXPANSION);
+  Bytes out(static_cast<std::size_t>(reservation));
+
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    ensure_room(out, produced);
+    // zlib's API takes a non-const pointer but never writes through next_in.
+    stream.next_in = const_cast<Bytef*>(encoded.data() + consumed);
+    stream.avail_in = chunk_size(encoded.size() - consumed);
+    stream.next_out = out.data() + produced;
+    stream.avail_out = chunk_size(out.size() - produced);
+    const uInt offered_in = stream.avail_in;
+    const uInt offered_out = stream.avail_out;
+    status = inflate(&stream, Z_NO_FLUSH);
+    consumed += offered_in - stream.avail_in;
+    produced += offered_out - stream.avail_out;
+    // No progress with all input handed over means the stream ends early.
+    if (status == Z_BUF_ERROR && consumed < encoded.size()) status = Z_OK;
+  }
+  inflateEnd(&stream);
+
+  if (status == Z_MEM_ERROR) out_of_memory_stop();
+  if (status != Z_STREAM_END) return DecodeError{CORRUPT_STREAM_TEXT};
+  out.resize(produced);
+  return out;
+}
+
+Bytes inflate_or_stop(ByteView encoded, std::uint64_t size_hint) {
+  Expected<Bytes, DecodeError> decoded = inflate_all(encoded, size_hint);
+  if (!decoded.has_value()) {
+    fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " +
+               std::string(decoded.error().text));
+  }
+  return std::move(decoded.value());
+}
+
+Expected<Bytes, RunError> deflate_zlib(ByteView data) {
+  z_stream stream{};
+  if (deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED, WINDOW_BITS,
+                   MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+    out_of_memory_stop();
+  }
+
+  Bytes out(static_cast<std::size_t>(
+      deflateBound(&stream, static_cast<uLong>(chunk_size(data.size())))));
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    ensure_room(out, produced);
+    stream.next_in = const_cast<Bytef*>(data.data() + consumed);
+    stream.avail_in = chunk_size(data.size() - consumed);
+    stream.next_out = out.data() + produced;
+    stream.avail_out = chunk_size(out.size() - produced);
+    const uInt offered_in = stream.avail_in;
+    const uInt offered_out = stream.avail_out;
+    const bool last_chunk = offered_in == data.size() - consumed;
+    status = deflate(&stream, last_chunk ? Z_FINISH : Z_NO_FLUSH);
+    consumed += offered_in - stream.avail_in;
+    produced += offered_out - stream.avail_out;
+  }
+  std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
+  deflateEnd(&stream);
+
+  if (status == Z_MEM_ERROR) out_of_memory_stop();
+  if (status != Z_STREAM_END) {
+    return RunError::from_io_text("compression failed: " + failure);
+  }
+  out.resize(produced);
+  return out;
+}

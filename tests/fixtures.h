@@ -1,0 +1,66 @@
+#ifndef PRAY_RESURRECT_TESTS_FIXTURES_H_
+#define PRAY_RESURRECT_TESTS_FIXTURES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parsers/bytes.h"
+
+/// The bytes of `text`.
+Bytes bytes_of(std::string_view text);
+
+/// Concatenates byte buffers.
+Bytes concat(const std::vector<Bytes>& parts);
+
+/// A zlib stream of `data` made with zlib itself, at a level other than the
+/// writer's so that rewritten output can be told from a copy.
+Bytes zlib_stream(ByteView data, int level = 9);
+
+/// The bit pattern of a float, as stored little-endian in a record.
+std::uint32_t float_bits(float value);
+
+/// A 128-byte block name: `text` padded with NUL bytes.
+std::string block_name(std::string_view text);
+
+/// A raw block: header fields exactly as given, then `stored`.
+Bytes raw_block(std::string_view type, std::string_view name, ByteView stored,
+                std::uint32_t data_size, std::uint32_t flags);
+
+/// A block whose data is stored as a zlib stream, with flags 1.
+Bytes compressed_block(std::string_view type, std::string_view name,
+                       ByteView data);
+
+/// A block whose data is stored plain, with flags 0.
+Bytes plain_block(std::string_view type, std::string_view name, ByteView data);
+
+/// "PRAY" followed by the given blocks.
+Bytes pray_file(const std::vector<Bytes>& blocks);
+
+/// Where a creature payload's LifeFaculty record sits and what it holds.
+struct CreatureShape {
+  /// The state in the record (5 is dead).
+  std::uint16_t state = 5;
+  /// The bit pattern of the death trigger locus.
+  std::uint32_t locus_bits = 0x3F400000;  // 0.75
+  /// Bytes of creature data in front of the record.
+  std::size_t bytes_before = 300;
+  /// Bytes of creature data after the record.
+  std::size_t bytes_after = 200;
+};
+
+/// A creature payload that looks like real creature data around one
+/// LifeFaculty record.
+Bytes creature_payload(const CreatureShape& shape = {});
+
+/// Payload index of the first byte after the record's signature.
+std::size_t window_index(const CreatureShape& shape = {});
+
+/// A creature archive: the archive header followed by zlib of `payload`.
+Bytes creature_archive(ByteView payload);
+
+/// A complete CREA block holding a creature of the given shape.
+Bytes creature_block(std::string_view name, const CreatureShape& shape = {});
+
+#endif  // PRAY_RESURRECT_TESTS_FIXTURES_H_

@@ -1,0 +1,55 @@
+#include "main/run_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "fixtures.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+TEST(RenderParseFailure, ListsEveryByteOnALineOfItsOwn) {
+  const struct {
+    Bytes input;
+    std::string message;
+  } cases[] = {
+      {{}, "error Tag at: []"},
+      {bytes_of("AB"), "error Tag at: [\n    65,\n    66,\n]"},
+      {{0x00, 0xFF, 0x0A}, "error Tag at: [\n    0,\n    255,\n    10,\n]"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(render_parse_failure({ParseFailureKind::Tag, test.input}).message(),
+              test.message);
+  }
+}
+
+TEST(RunError, MessageDependsOnItsSource) {
+  EXPECT_EQ(RunError::from_os_error(EPIPE).message(), "Broken pipe (os error 32)");
+  EXPECT_EQ(RunError::from_os_error(ENOSPC).message(),
+            "No space left on device (os error 28)");
+  EXPECT_EQ(RunError::from_io_text("compression failed").message(), "compression failed");
+  EXPECT_EQ(RunError::from_message("Unable to locate LifeFaculty").message(),
+            "Unable to locate LifeFaculty");
+}
+
+TEST(FinishRun, ReportsFailuresAndGivesTheExitStatus) {
+  CaptureStderr();
+  EXPECT_EQ(finish_run(Status()), 0);
+  EXPECT_EQ(GetCapturedStderr(), "");
+
+  CaptureStderr();
+  EXPECT_EQ(finish_run(RunError::from_message("Unable to locate LifeFaculty")), 1);
+  EXPECT_EQ(GetCapturedStderr(), "Error: Unable to locate LifeFaculty\n");
+}
+
+TEST(FatalStopDeathTest, ReportsOnOneLineAndExitsWith101) {
+  EXPECT_EXIT(fatal_stop("failed printing to stdout: Broken pipe (os error 32)"),
+              testing::ExitedWithCode(101),
+              "^pray-resurrect: fatal: failed printing to stdout: Broken pipe "
+              "\\(os error 32\\)\n$");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "parsers/zlib_codec.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "fixtures.h"
+
+namespace {
+
+Bytes random_bytes(std::size_t size) {
+  std::mt19937 generator(7);
+  Bytes out(size);
+  for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(generator());
+  return out;
+}
+
+Bytes deflated(ByteView data) {
+  Expected<Bytes, RunError> stream = deflate_zlib(data);
+  EXPECT_TRUE(stream.has_value());
+  return stream.has_value() ? stream.value() : Bytes{};
+}
+
+TEST(DeflateZlib, WritesLevelSixStreamsThatDecodeBack) {
+  for (const Bytes& data : {Bytes{}, bytes_of("creature"), Bytes(100000, 0),
+                            random_bytes(300000)}) {
+    const Bytes stream = deflated(data);
+    ASSERT_GE(stream.size(), 6U);
+    EXPECT_EQ(stream[0], 0x78);
+    EXPECT_EQ(stream[1], 0x9C);
+    const uLong adler = adler32(adler32(0, nullptr, 0), data.data(),
+                                static_cast<uInt>(data.size()));
+    EXPECT_EQ(read_u32_le(Bytes(stream.rbegin(), stream.rbegin() + 4), 0), adler)
+        << "the Adler-32 value ends the stream, most significant byte first";
+
+    Expected<Bytes, DecodeError> decoded = inflate_all(stream, 0);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded.value(), data);
+  }
+}
+
+TEST(DeflateZlib, EmptyInputIsTheEightByteStream) {
+  EXPECT_EQ(deflated(Bytes{}).size(), 8U);
+}
+
+TEST(InflateAll, IgnoresTrailingBytesAfterTheStream) {
+  const Bytes data = bytes_of("payload");
+  const Bytes input = concat({zlib_stream(data), bytes_of("trailing junk")});
+  Expected<Bytes, DecodeError> decoded = inflate_all(input, 0);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded.value(), data);
+}
+
+TEST(InflateAll, SizeHintNeverChangesTheData) {
+  const Bytes data = random_bytes(200000);
+  const Bytes stream = zlib_stream(data);
+  for (const std::uint64_t hint :
+       {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{data.size()},
+        std::uint64_t{data.size() + 1}, std::uint64_t{0xFFFFFFFF},
+        std::uint64_t{1} << 40}) {
+    Expected<Bytes, DecodeError> decoded = inflate_all(stream, hint);
+    ASSERT_TRUE(decoded.has_value()) << hint;
+    EXPECT_EQ(decoded.value(), data) << hint;
+  }
+}
+
+TEST(InflateAll, RejectsInvalidStreams) {
+  const Bytes good = zlib_stream(bytes_of("some creature data, some creature data"));
+  const Bytes body(good.begin() + 2, good.end());
+  const Bytes wrong_adler =
+      concat({Bytes(good.begin(), good.end() - 1), {static_cast<std::uint8_t>(good.back() ^ 1)}});
+  const Bytes corrupt_body = concat({{0x78, 0x9C, 0xFF}, Bytes(good.begin() + 3, good.end())});
+
+  const struct {
+    const char* fault;
+    Bytes input;
+  } cases[] = {
+      {"empty input", {}},
+      {"header only", {0x78, 0x9C}},
+      {"cut short inside the data", Bytes(good.begin(), good.end() - 6)},
+      {"cut short inside the Adler-32 value", Bytes(good.begin(), good.end() - 1)},
+      {"wrong Adler-32 value", wrong_adler},
+      {"wrong header check bits", concat({{0x78, 0x9D}, body})},
+      {"compression method other than 8", concat({{0x77, 0x85}, body})},
+      {"window larger than 32 KiB", concat({{0x88, 0x1C}, body})},
+      {"preset dictionary", concat({{0x78, 0x20, 0, 0, 0, 1}, body})},
+      {"reserved DEFLATE block type", corrupt_body},
+  };
+  for (const auto& test : cases) {
+    Expected<Bytes, DecodeError> decoded = inflate_all(test.input, 0);
+    ASSERT_FALSE(decoded.has_value()) << test.fault;
+    EXPECT_EQ(decoded.error().text, "corrupt deflate stream") << test.fault;
+  }
+}
+
+TEST(InflateOrStopDeathTest, UndecodableDataIsAFatalStop) {
+  EXPECT_EXIT(inflate_or_stop(bytes_of("not zlib"), 0),
+              testing::ExitedWithCode(101),
+              "^pray-resurrect: fatal: Unable to decompress data!: corrupt "
+              "deflate stream\n$");
+}
+
+}  // namespace
