@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ struct Launch {
   Stream out = Stream::Pipe;
   Stream err = Stream::Pipe;
   std::vector<std::string> arguments = {};
+  rlim_t address_space_limit = RLIM_INFINITY;
 };
 
 struct Outcome {
@@ -67,6 +69,8 @@ Outcome run(const Launch& launch) {
 
   const pid_t child = fork();
   if (child == 0) {
+    const rlimit limit{launch.address_space_limit, launch.address_space_limit};
+    setrlimit(RLIMIT_AS, &limit);
     attach(launch.in, 0, in_pipe[0]);
     attach(launch.out, 1, out_pipe[1]);
     attach(launch.err, 2, err_pipe[1]);
@@ -336,6 +340,20 @@ TEST(EndToEnd, StreamFailuresAreReported) {
     const Outcome outcome = run(test.launch);
     EXPECT_EQ(outcome.status, test.status) << test.streams;
     EXPECT_EQ(outcome.err, test.err) << test.streams;
+  }
+}
+
+TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
+  const std::size_t decoded_size = std::size_t{256} << 20;
+  const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
+  // Reserved up front from an honest size field, or grown from no hint.
+  for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
+    const Outcome outcome =
+        run({.input = pray_file({raw_block("GENE", "bomb", bomb, size_field, 1)}),
+             .address_space_limit = rlim_t{128} << 20});
+    EXPECT_EQ(outcome.status, 1) << size_field;
+    EXPECT_EQ(outcome.err, "Error: out of memory\n") << size_field;
+    EXPECT_TRUE(outcome.out.empty()) << size_field;
   }
 }
 
