@@ -33,6 +33,34 @@ void ensure_room(Bytes& out, std::size_t used) {
   out.resize(used + std::max(used, MIN_GROWTH));
 }
 
+/// Drives one zlib stream over all of `input` into `out`, a chunk at a time,
+/// growing `out` as needed. `step` runs inflate or deflate once; it is told
+/// whether the rest of the input has been handed over. Returns the status of
+/// the last step, Z_STREAM_END when the stream is complete.
+template <typename Step>
+int run_stream(z_stream& stream, ByteView input, Bytes& out, Step step) {
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    ensure_room(out, produced);
+    // zlib's API takes a non-const pointer but never writes through next_in.
+    stream.next_in = const_cast<Bytef*>(input.data() + consumed);
+    stream.avail_in = chunk_size(input.size() - consumed);
+    stream.next_out = out.data() + produced;
+    stream.avail_out = chunk_size(out.size() - produced);
+    const uInt offered_in = stream.avail_in;
+    const uInt offered_out = stream.avail_out;
+    status = step(offered_in == input.size() - consumed);
+    consumed += offered_in - stream.avail_in;
+    produced += offered_out - stream.avail_out;
+    // No progress is only final once every chunk of input has been offered.
+    if (status == Z_BUF_ERROR && consumed < input.size()) status = Z_OK;
+  }
+  out.resize(produced);
+  return status;
+}
+
 }  // namespace
 
 Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
@@ -45,29 +73,13 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
       std::min(size_hint, encoded.size() * MAX_DEFLATE_EXPANSION);
   Bytes out(static_cast<std::size_t>(reservation));
 
-  std::size_t consumed = 0;
-  std::size_t produced = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    ensure_room(out, produced);
-    // zlib's API takes a non-const pointer but never writes through next_in.
-    stream.next_in = const_cast<Bytef*>(encoded.data() + consumed);
-    stream.avail_in = chunk_size(encoded.size() - consumed);
-    stream.next_out = out.data() + produced;
-    stream.avail_out = chunk_size(out.size() - produced);
-    const uInt offered_in = stream.avail_in;
-    const uInt offered_out = stream.avail_out;
-    status = inflate(&stream, Z_NO_FLUSH);
-    consumed += offered_in - stream.avail_in;
-    produced += offered_out - stream.avail_out;
-    // No progress with all input handed over means the stream ends early.
-    if (status == Z_BUF_ERROR && consumed < encoded.size()) status = Z_OK;
-  }
+  const int status = run_stream(stream, encoded, out, [&stream](bool) {
+    return inflate(&stream, Z_NO_FLUSH);
+  });
   inflateEnd(&stream);
 
   if (status == Z_MEM_ERROR) out_of_memory_stop();
   if (status != Z_STREAM_END) return DecodeError{CORRUPT_STREAM_TEXT};
-  out.resize(produced);
   return out;
 }
 
@@ -89,22 +101,9 @@ Expected<Bytes, RunError> deflate_zlib(ByteView data) {
 
   Bytes out(static_cast<std::size_t>(
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size())))));
-  std::size_t consumed = 0;
-  std::size_t produced = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    ensure_room(out, produced);
-    stream.next_in = const_cast<Bytef*>(data.data() + consumed);
-    stream.avail_in = chunk_size(data.size() - consumed);
-    stream.next_out = out.data() + produced;
-    stream.avail_out = chunk_size(out.size() - produced);
-    const uInt offered_in = stream.avail_in;
-    const uInt offered_out = stream.avail_out;
-    const bool last_chunk = offered_in == data.size() - consumed;
-    status = deflate(&stream, last_chunk ? Z_FINISH : Z_NO_FLUSH);
-    consumed += offered_in - stream.avail_in;
-    produced += offered_out - stream.avail_out;
-  }
+  const int status = run_stream(stream, data, out, [&stream](bool all_offered) {
+    return deflate(&stream, all_offered ? Z_FINISH : Z_NO_FLUSH);
+  });
   std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
   deflateEnd(&stream);
 
@@ -112,6 +111,5 @@ Expected<Bytes, RunError> deflate_zlib(ByteView data) {
   if (status != Z_STREAM_END) {
     return RunError::from_io_text("compression failed: " + failure);
   }
-  out.resize(produced);
   return out;
 }
