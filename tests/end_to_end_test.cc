@@ -25,8 +25,10 @@ enum class Stream {
   DevFull,     // /dev/full: every write fails with ENOSPC
   ReaderGone,  // stdout: a pipe whose reading end is already closed
   Directory,   // stdin: a directory, which cannot be read
+  WrongWay,    // open, but only for the other direction
 };
 
+/// How to start the executable.
 struct Launch {
   Bytes input = {};
   Stream in = Stream::Pipe;
@@ -36,12 +38,14 @@ struct Launch {
   rlim_t address_space_limit = RLIM_INFINITY;
 };
 
+/// How a run ended and what it wrote.
 struct Outcome {
   int status = -1;
   Bytes out;
   std::string err;
 };
 
+/// In the child: makes descriptor `target` what `stream` says.
 void attach(Stream stream, int target, int pipe_end) {
   switch (stream) {
     case Stream::Pipe:
@@ -57,9 +61,13 @@ void attach(Stream stream, int target, int pipe_end) {
     case Stream::Directory:
       dup2(open(".", O_RDONLY | O_DIRECTORY), target);
       break;
+    case Stream::WrongWay:
+      dup2(open("/dev/null", target == 0 ? O_WRONLY : O_RDONLY), target);
+      break;
   }
 }
 
+/// Runs the executable to its end, feeding its input and collecting its output.
 Outcome run(const Launch& launch) {
   std::signal(SIGPIPE, SIG_IGN);
   int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -132,11 +140,13 @@ Outcome run(const Launch& launch) {
   return outcome;
 }
 
+/// The contents of a file.
 Bytes read_file(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+/// The blocks of a PRAY file, which must hold complete blocks only.
 PrayFile blocks_of(const Bytes& file) {
   Expected<PrayParse, ParseFailure> parsed = parse_pray_file(file);
   EXPECT_TRUE(parsed.has_value());
@@ -145,12 +155,7 @@ PrayFile blocks_of(const Bytes& file) {
   return std::move(parsed.value().file);
 }
 
-Bytes payload_of(const Bytes& archive) {
-  Expected<Bytes, ParseFailure> payload = decode_archive(archive);
-  EXPECT_TRUE(payload.has_value());
-  return payload.has_value() ? payload.value() : Bytes{};
-}
-
+/// Payload index of the LifeFaculty window.
 std::size_t record_window(const Bytes& payload) {
   const auto found = std::search(payload.begin(), payload.end(),
                                  LIFE_FACULTY_SIGNATURE.begin(),
@@ -158,7 +163,7 @@ std::size_t record_window(const Bytes& payload) {
   return static_cast<std::size_t>(found - payload.begin()) + LIFE_FACULTY_SIGNATURE.size();
 }
 
-/// The writer's form of each block, as the filter should put it out.
+/// The writer's form of a block, as the filter should put it out.
 Bytes written_form(const Bytes& block) {
   const PrayFile parsed = blocks_of(concat({bytes_of("PRAY"), block}));
   return parsed.size() == 1 ? write_pray_block(parsed[0]).value() : Bytes{};
@@ -187,13 +192,10 @@ TEST(EndToEnd, RevivesTheShippedExampleAndChangesNothingElse) {
       continue;
     }
     ++creatures;
-    Bytes expected = payload_of(before[i].data);
-    const std::size_t window = record_window(expected);
-    EXPECT_EQ(read_u16_le(expected, window + STATE_OFFSET), DEAD_STATE);
-    write_u16_le(expected, window + STATE_OFFSET, REVIVED_STATE);
-    std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(window + DEATH_TRIGGER_LOCUS_OFFSET),
-                4, 0);
-    EXPECT_EQ(payload_of(after[i].data), expected);
+    const Bytes dead = payload_of(before[i].data);
+    const std::size_t window = record_window(dead);
+    EXPECT_EQ(read_u16_le(dead, window + STATE_OFFSET), DEAD_STATE);
+    EXPECT_EQ(payload_of(after[i].data), with_record_fields(dead, window, REVIVED_STATE, 0));
   }
   EXPECT_EQ(creatures, 1);
 
@@ -318,6 +320,10 @@ TEST(EndToEnd, KeepsEveryByteOfLargeBinaryBlocks) {
 
 TEST(EndToEnd, StreamFailuresAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  // A block larger than the output buffer, written straight through, with a
+  // creature after it that must never be reached.
+  const Bytes large_first = pray_file({plain_block("PHOT", "large", Bytes(200000, 0x1A)),
+                                       creature_block("never reached")});
   const struct {
     const char* streams;
     Launch launch;
@@ -325,21 +331,54 @@ TEST(EndToEnd, StreamFailuresAreReported) {
     std::string err;
   } cases[] = {
       {"reader of stdout gone", {.input = example, .out = Stream::ReaderGone}, 1,
-       std::string(LOCUS_NOTE) + "Error: Broken pipe (os error 32)\n"},
+       "Error: Broken pipe (os error 32)\n"},
+      {"reader gone at a large block", {.input = large_first, .out = Stream::ReaderGone}, 1,
+       "Error: Broken pipe (os error 32)\n"},
       {"stdout on a full disk", {.input = example, .out = Stream::DevFull}, 1,
-       std::string(LOCUS_NOTE) + "Error: No space left on device (os error 28)\n"},
+       "Error: No space left on device (os error 28)\n"},
+      {"full disk at a large block", {.input = large_first, .out = Stream::DevFull}, 1,
+       "Error: No space left on device (os error 28)\n"},
+      {"stdout open for reading only", {.input = example, .out = Stream::WrongWay}, 1,
+       "Error: Bad file descriptor (os error 9)\n"},
       {"stdin a directory", {.in = Stream::Directory}, 1, "Error: Is a directory (os error 21)\n"},
+      {"stdin open for writing only", {.in = Stream::WrongWay}, 1,
+       "Error: Bad file descriptor (os error 9)\n"},
       {"stdin closed", {.in = Stream::Closed}, 1, "Error: error Tag at: []\n"},
       {"stdout closed", {.input = example, .out = Stream::Closed}, 0, LOCUS_NOTE},
       {"stderr closed on failure", {.input = bytes_of("AB"), .err = Stream::Closed}, 1, ""},
       {"stderr full when a note is due", {.input = example, .err = Stream::DevFull}, 101, ""},
       {"stderr full when the report is due", {.input = bytes_of("AB"), .err = Stream::DevFull},
        101, ""},
+      {"stderr open for reading only when a note is due",
+       {.input = example, .err = Stream::WrongWay}, 101, ""},
   };
   for (const auto& test : cases) {
     const Outcome outcome = run(test.launch);
     EXPECT_EQ(outcome.status, test.status) << test.streams;
     EXPECT_EQ(outcome.err, test.err) << test.streams;
+  }
+}
+
+TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
+  // Each file is small, but holds every block's decoded data in buffers as
+  // large as its size fields claim, or as a growing buffer leaves them,
+  // unless spare room is given back.
+  Bytes random(16 * 1024);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& byte : random) {
+    seed = seed * 1103515245U + 12345U;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const Bytes tiny = zlib_stream(bytes_of("tiny"));
+  const Bytes random_stream = zlib_stream(random);
+  std::vector<Bytes> many_tiny(20000, raw_block("GLST", "tiny", tiny, 0, 1));
+  std::vector<Bytes> lying(200, raw_block("PHOT", "lying", random_stream, 0xFFFFFFFF, 1));
+  for (const auto& blocks : {many_tiny, lying}) {
+    const Outcome outcome =
+        run({.input = pray_file(blocks), .address_space_limit = rlim_t{256} << 20});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(blocks_of(outcome.out).size(), blocks.size());
   }
 }
 

@@ -102,20 +102,29 @@ Bytes creature_payload(const CreatureShape& shape) {
   Bytes out = creature_filler(shape.bytes_before, 1);
   out.insert(out.end(), LIFE_FACULTY_SIGNATURE.begin(),
              LIFE_FACULTY_SIGNATURE.end());
-  Bytes window(LIFE_FACULTY_WINDOW_SIZE);
   // Distinct bytes around the two fields show that nothing else is touched.
-  for (std::size_t i = 0; i < window.size(); ++i) {
-    window[i] = static_cast<std::uint8_t>(0xA0 + i);
+  for (std::size_t i = 0; i < LIFE_FACULTY_WINDOW_SIZE; ++i) {
+    out.push_back(static_cast<std::uint8_t>(0xA0 + i));
   }
-  for (std::size_t i = 0; i < 4; ++i) {
-    window[DEATH_TRIGGER_LOCUS_OFFSET + i] =
-        static_cast<std::uint8_t>(shape.locus_bits >> (8 * i));
-  }
-  write_u16_le(window, STATE_OFFSET, shape.state);
-  out.insert(out.end(), window.begin(), window.end());
   const Bytes after = creature_filler(shape.bytes_after, 2);
   out.insert(out.end(), after.begin(), after.end());
-  return out;
+  return with_record_fields(std::move(out), window_index(shape), shape.state,
+                            shape.locus_bits);
+}
+
+Bytes with_record_fields(Bytes payload, std::size_t window, std::uint16_t state,
+                         std::uint32_t locus_bits) {
+  write_u16_le(payload, window + STATE_OFFSET, state);
+  for (std::size_t i = 0; i < 4; ++i) {
+    payload[window + DEATH_TRIGGER_LOCUS_OFFSET + i] =
+        static_cast<std::uint8_t>(locus_bits >> (8 * i));
+  }
+  return payload;
+}
+
+Bytes payload_of(ByteView archive) {
+  Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
+  return decoded.has_value() ? std::move(decoded.value()) : Bytes{};
 }
 
 std::size_t window_index(const CreatureShape& shape) {

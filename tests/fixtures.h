@@ -57,6 +57,15 @@ Bytes creature_payload(const CreatureShape& shape = {});
 /// Payload index of the first byte after the record's signature.
 std::size_t window_index(const CreatureShape& shape = {});
 
+/// `payload` with the LifeFaculty record whose window starts at `window`
+/// holding `state` and the locus bit pattern `locus_bits`.
+Bytes with_record_fields(Bytes payload, std::size_t window, std::uint16_t state,
+                         std::uint32_t locus_bits);
+
+/// The decoded payload of a creature archive, or nothing when the archive
+/// header is wrong.
+Bytes payload_of(ByteView archive);
+
 /// A creature archive: the archive header followed by zlib of `payload`.
 Bytes creature_archive(ByteView payload);
 

@@ -22,5 +22,6 @@ int main() {
       compressed_block("GENE", "dead-norn.genetics", genome),
       compressed_block("PHOT", "dead-norn.photo", photo),
   });
-  return std::fwrite(file.data(), 1, file.size(), stdout) == file.size() ? 0 : 1;
+  const bool written = std::fwrite(file.data(), 1, file.size(), stdout) == file.size();
+  return written && std::fflush(stdout) == 0 ? 0 : 1;
 }

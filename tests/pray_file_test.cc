@@ -7,12 +7,14 @@
 
 namespace {
 
+/// What parse_pray_file reads from an input that has the magic.
 PrayParse parsed(const Bytes& input) {
   Expected<PrayParse, ParseFailure> result = parse_pray_file(input);
   EXPECT_TRUE(result.has_value());
   return result.has_value() ? std::move(result.value()) : PrayParse{};
 }
 
+/// The bytes as a string, for readable comparisons.
 std::string text(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST(ParsePrayFile, WrongMagicIsATagFailureOverTheWholeInput) {

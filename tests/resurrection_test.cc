@@ -15,23 +15,6 @@ using testing::internal::GetCapturedStderr;
 const std::string STATE_NOTE = "This creature is not dead! State: ";
 const std::string LOCUS_NOTE = "Clearing death trigger locus!\n";
 
-Bytes payload_of(const Bytes& archive) {
-  Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
-  EXPECT_TRUE(decoded.has_value());
-  return decoded.has_value() ? decoded.value() : Bytes{};
-}
-
-/// The payload as it should be after patching: only the two fields differ.
-Bytes with_fields(Bytes payload, std::size_t window, std::uint16_t state,
-                  std::uint32_t locus_bits) {
-  write_u16_le(payload, window + STATE_OFFSET, state);
-  for (std::size_t i = 0; i < 4; ++i) {
-    payload[window + DEATH_TRIGGER_LOCUS_OFFSET + i] =
-        static_cast<std::uint8_t>(locus_bits >> (8 * i));
-  }
-  return payload;
-}
-
 TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
   const std::uint32_t nan = float_bits(std::numeric_limits<float>::quiet_NaN());
   const std::uint32_t infinity = float_bits(std::numeric_limits<float>::infinity());
@@ -60,7 +43,7 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
     patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
                                          LIFE_FACULTY_WINDOW_SIZE));
     EXPECT_EQ(GetCapturedStderr(), test.notes) << test.state << " " << test.locus;
-    EXPECT_EQ(payload, with_fields(creature_payload(shape), window, test.want_state,
+    EXPECT_EQ(payload, with_record_fields(creature_payload(shape), window, test.want_state,
                                    test.want_locus))
         << test.state << " " << test.locus;
   }
@@ -74,7 +57,7 @@ TEST(ResurrectCreatureBlock, RevivesTheCreatureInANewArchive) {
   Expected<Bytes, RunError> revived = resurrect_creature_block(creature_archive(payload));
   EXPECT_EQ(GetCapturedStderr(), LOCUS_NOTE);
   ASSERT_TRUE(revived.has_value());
-  EXPECT_EQ(payload_of(revived.value()), with_fields(payload, window_index(shape), 1, 0));
+  EXPECT_EQ(payload_of(revived.value()), with_record_fields(payload, window_index(shape), 1, 0));
   EXPECT_EQ(revived.value()[79], 0x78);
   EXPECT_EQ(revived.value()[80], 0x9C);
 }
@@ -99,7 +82,7 @@ TEST(ResurrectCreatureBlock, OnlyTheFirstRecordIsTouched) {
   GetCapturedStderr();
   ASSERT_TRUE(revived.has_value());
   EXPECT_EQ(payload_of(revived.value()),
-            concat({with_fields(first, window_index(shape), 1, 0), first}));
+            concat({with_record_fields(first, window_index(shape), 1, 0), first}));
 }
 
 TEST(ResurrectCreatureBlock, RecordEndingExactlyAtThePayloadEndIsPatched) {

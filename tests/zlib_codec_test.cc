@@ -9,6 +9,7 @@
 
 namespace {
 
+/// Incompressible bytes.
 Bytes random_bytes(std::size_t size) {
   std::mt19937 generator(7);
   Bytes out(size);
@@ -16,6 +17,7 @@ Bytes random_bytes(std::size_t size) {
   return out;
 }
 
+/// The stream deflate_zlib writes for `data`.
 Bytes deflated(ByteView data) {
   Expected<Bytes, RunError> stream = deflate_zlib(data);
   EXPECT_TRUE(stream.has_value());

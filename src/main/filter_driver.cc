@@ -1,6 +1,5 @@
 #include "main/filter_driver.h"
 
-#include <algorithm>
 #include <new>
 
 #include "main/resurrection.h"
@@ -9,9 +8,11 @@
 
 namespace {
 
+/// The descriptor of standard input.
 constexpr int STDIN_FD = 0;
 
-/// Runs the block loop; the caller flushes standard output afterwards.
+/// Reads and parses the whole input, then writes the magic and every block;
+/// the caller flushes what is left in `output`.
 Status write_revived_file(BufferedOutput& output) {
   Expected<Bytes, RunError> input = read_all(STDIN_FD);
   if (!input.has_value()) return input.error();
@@ -19,13 +20,15 @@ Status write_revived_file(BufferedOutput& output) {
   Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input.value());
   if (!parsed.has_value()) return render_parse_failure(parsed.error());
 
-  if (Status magic = output.write(PRAY_MAGIC); !magic.has_value()) {
-    fatal_stop("failed printing to stdout: " + magic.error().message());
-  }
+  // The magic only fills the empty buffer; a stream that cannot take it
+  // fails when the buffer is written out, as the first block write's error.
+  (void)output.write(PRAY_MAGIC);
 
   for (PrayBlock& block : parsed.value().file) {
-    if (std::equal(block.block_type.begin(), block.block_type.end(),
-                   CREATURE_BLOCK_TYPE.begin())) {
+    if (block.block_type == CREATURE_BLOCK_TYPE) {
+      // Earlier blocks go out before this creature's notes, so the two
+      // streams keep their order even when they share a file.
+      if (Status flushed = output.flush(); !flushed.has_value()) return flushed;
       Expected<Bytes, RunError> revived = resurrect_creature_block(block.data);
       if (!revived.has_value()) return revived.error();
       block.data = std::move(revived.value());

@@ -8,6 +8,7 @@
 
 namespace {
 
+/// The sign bit of an IEEE 754 single-precision value.
 constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
 
 }  // namespace
@@ -40,12 +41,12 @@ Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
       std::boyer_moore_horspool_searcher(LIFE_FACULTY_SIGNATURE.begin(),
                                          LIFE_FACULTY_SIGNATURE.end()));
   if (signature == payload.end()) {
-    return RunError::from_message(MISSING_RECORD_MESSAGE);
+    return RunError::from_message(std::string(MISSING_RECORD_MESSAGE));
   }
   const auto window_start = signature + LIFE_FACULTY_SIGNATURE.size();
   if (payload.end() - window_start <
       static_cast<std::ptrdiff_t>(LIFE_FACULTY_WINDOW_SIZE)) {
-    return RunError::from_message(CUT_SHORT_RECORD_MESSAGE);
+    return RunError::from_message(std::string(CUT_SHORT_RECORD_MESSAGE));
   }
   patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE));
   return encode_archive(payload);

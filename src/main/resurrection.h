@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "main/run_outcome.h"
 #include "parsers/bytes.h"
@@ -32,10 +33,10 @@ inline constexpr std::uint16_t DEAD_STATE = 5;
 inline constexpr std::uint16_t REVIVED_STATE = 1;
 
 /// The message when a payload has no LifeFaculty record.
-inline constexpr const char* MISSING_RECORD_MESSAGE =
+inline constexpr std::string_view MISSING_RECORD_MESSAGE =
     "Unable to locate LifeFaculty";
 /// The message when the payload ends inside the LifeFaculty record.
-inline constexpr const char* CUT_SHORT_RECORD_MESSAGE =
+inline constexpr std::string_view CUT_SHORT_RECORD_MESSAGE =
     "LifeFaculty record is cut short";
 
 /// The bytes of a LifeFaculty record that follow its signature.

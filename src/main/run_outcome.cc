@@ -1,22 +1,41 @@
 #include "main/run_outcome.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <system_error>
 
 #include "main/standard_streams.h"
 
 namespace {
 
+/// What every "Error: " report begins with.
 constexpr std::string_view REPORT_PREFIX = "Error: ";
+/// What the fatal report puts before the fatal message.
 constexpr std::string_view FATAL_PREFIX = "pray-resurrect: fatal: ";
-constexpr std::string_view OUT_OF_MEMORY_REPORT = "Error: out of memory\n";
+/// The message when memory runs out; fixed, since nothing more can be had.
+constexpr std::string_view OUT_OF_MEMORY_MESSAGE = "out of memory";
 
+/// The name a report gives a failure kind.
 std::string_view kind_name(ParseFailureKind kind) {
   switch (kind) {
     case ParseFailureKind::Tag:
-      return "Tag";
+      break;
   }
   return "Tag";
+}
+
+/// Writes out what standard output holds, then the report, in pieces so
+/// that nothing is allocated, and ends the process. `status` is the exit
+/// status when the report could be written; when it could not, the failed
+/// write is itself fatal.
+[[noreturn]] void end_process(std::initializer_list<std::string_view> report,
+                              int status) {
+  // Blocks already written must reach standard output whatever the outcome.
+  (void)standard_output().flush();
+  for (const std::string_view piece : report) {
+    if (write_to_stderr(piece) != 0) std::_Exit(EXIT_FATAL_STATUS);
+  }
+  std::_Exit(status);
 }
 
 /// Like std::visit over several lambdas.
@@ -78,7 +97,10 @@ RunError render_parse_failure(const ParseFailure& failure) {
 
 int finish_run(const Status& result) {
   if (result.has_value()) return EXIT_SUCCESS_STATUS;
-  print_to_stderr(std::string(REPORT_PREFIX) + result.error().message() + "\n");
+  // In pieces: a report on a large input can be many times its size.
+  print_to_stderr(REPORT_PREFIX);
+  print_to_stderr(result.error().message());
+  print_to_stderr("\n");
   return EXIT_ERROR_STATUS;
 }
 
@@ -90,19 +112,10 @@ void print_to_stderr(std::string_view text) {
 }
 
 void fatal_stop(std::string_view message) {
-  // Blocks already written must reach standard output whatever the outcome.
-  (void)standard_output().flush();
-  // The report is the last thing this process can say; if standard error
-  // fails as well there is nobody left to tell.
-  (void)write_to_stderr(FATAL_PREFIX);
-  (void)write_to_stderr(message);
-  (void)write_to_stderr("\n");
-  std::_Exit(EXIT_FATAL_STATUS);
+  end_process({FATAL_PREFIX, message, "\n"}, EXIT_FATAL_STATUS);
 }
 
 void out_of_memory_stop() {
   // Runs as the new-handler, so it must not allocate.
-  (void)standard_output().flush();
-  (void)write_to_stderr(OUT_OF_MEMORY_REPORT);
-  std::_Exit(EXIT_ERROR_STATUS);
+  end_process({REPORT_PREFIX, OUT_OF_MEMORY_MESSAGE, "\n"}, EXIT_ERROR_STATUS);
 }

@@ -24,23 +24,30 @@ class RunError {
   std::string message() const;
 
  private:
+  /// An errno value from a failed read or write.
   struct OsError {
     int code;
   };
+  /// An I/O failure's own description.
   struct IoText {
     std::string text;
   };
+  /// A failed format check and the rendered bytes it was made on.
   struct FormatFailure {
     ParseFailureKind kind;
     std::string byte_list;
   };
+  /// A constant description.
   struct FixedMessage {
     std::string text;
   };
+  /// Exactly one of the above.
   using Source = std::variant<OsError, IoText, FormatFailure, FixedMessage>;
 
+  /// Use the named constructors.
   explicit RunError(Source source) : source_(std::move(source)) {}
 
+  /// What caused the failure.
   Source source_;
 };
 
@@ -63,7 +70,8 @@ RunError render_parse_failure(const ParseFailure& failure);
 /// Writes the report for a failed run and returns the process exit status.
 int finish_run(const Status& result);
 
-/// Writes `text` to standard error; a failed write is a fatal stop.
+/// Writes `text` to standard error. A failed write is a fatal stop; a
+/// standard error that is not open at all takes it without failure.
 void print_to_stderr(std::string_view text);
 
 /// Writes the fatal report with `message` and ends the process with 101.

@@ -11,18 +11,27 @@
 
 namespace {
 
+/// The descriptor of standard output.
 constexpr int STDOUT_FD = 1;
+/// The descriptor of standard error.
 constexpr int STDERR_FD = 2;
 
 /// Initial room for input whose size is not known in advance.
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
-/// Waits until a non-blocking descriptor is ready for `events`.
-void wait_until_ready(int fd, short events) {
+/// Waits until a non-blocking descriptor is ready for `events`; returns 0 or
+/// the errno value of a failed wait.
+int wait_until_ready(int fd, short events) {
   pollfd entry{fd, events, 0};
-  while (poll(&entry, 1, -1) < 0 && errno == EINTR) {
+  while (poll(&entry, 1, -1) < 0) {
+    if (errno != EINTR) return errno;
   }
+  return 0;
 }
+
+/// True when `fd` is no open descriptor at all. EBADF also comes back for a
+/// descriptor open in the wrong direction, which is a real failure.
+bool is_not_open(int fd) { return fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
 
 /// Room to reserve for reading `fd`: its size where it is a regular file.
 std::size_t expected_input_size(int fd) {
@@ -44,19 +53,16 @@ Expected<Bytes, RunError> read_all(int fd) {
   for (;;) {
     if (filled == input.size()) input.resize(input.size() * 2);
     const ssize_t count = read(fd, input.data() + filled, input.size() - filled);
+    if (count == 0) break;
     if (count > 0) {
       filled += static_cast<std::size_t>(count);
-    } else if (count == 0) {
-      break;
-    } else if (errno == EINTR) {
       continue;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(fd, POLLIN);
-    } else if (errno == EBADF) {
-      break;
-    } else {
-      return RunError::from_os_error(errno);
     }
+    int error = errno;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) error = wait_until_ready(fd, POLLIN);
+    if (error == EBADF && is_not_open(fd)) break;
+    if (error != 0) return RunError::from_os_error(error);
   }
   input.resize(filled);
   return input;
@@ -67,17 +73,16 @@ int write_all(int fd, ByteView bytes) {
   while (written < bytes.size()) {
     const ssize_t count =
         write(fd, bytes.data() + written, bytes.size() - written);
-    if (count >= 0) {
+    if (count > 0) {
       written += static_cast<std::size_t>(count);
-    } else if (errno == EINTR) {
       continue;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(fd, POLLOUT);
-    } else if (errno == EBADF) {
-      return 0;
-    } else {
-      return errno;
     }
+    // A device that takes nothing would otherwise be retried forever.
+    int error = count == 0 ? EIO : errno;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) error = wait_until_ready(fd, POLLOUT);
+    if (error == EBADF && is_not_open(fd)) return 0;
+    if (error != 0) return error;
   }
   return 0;
 }

@@ -12,12 +12,13 @@
 /// a reader that has gone away is reported rather than killing the process.
 void prepare_standard_streams();
 
-/// Reads `fd` to its end. A descriptor that is not open reads as empty.
+/// Reads `fd` to its end. A descriptor that is not open at all reads as
+/// empty; one open for writing only is an error.
 Expected<Bytes, RunError> read_all(int fd);
 
 /// Writes all of `bytes` to `fd`, retrying partial and interrupted writes.
-/// Returns 0 or the errno value of the failure; a descriptor that is not
-/// open takes every write.
+/// Returns 0 or the errno value of the failure. A descriptor that is not
+/// open at all takes every write; one open for reading only fails.
 int write_all(int fd, ByteView bytes);
 
 /// Writes `text` unbuffered to standard error; returns 0 or an errno value.
@@ -38,7 +39,9 @@ class BufferedOutput {
   Status flush();
 
  private:
+  /// Where the bytes go.
   int fd_;
+  /// Bytes accepted but not yet written; never more than CAPACITY.
   Bytes buffer_;
 };
 

@@ -26,6 +26,7 @@ class Expected {
   const E& error() const { return std::get<1>(state_); }
 
  private:
+  /// The value or the error.
   std::variant<T, E> state_;
 };
 
@@ -46,6 +47,7 @@ class Expected<void, E> {
   const E& error() const { return *error_; }
 
  private:
+  /// The error, when there is one.
   std::optional<E> error_;
 };
 

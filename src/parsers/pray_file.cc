@@ -7,6 +7,7 @@
 
 namespace {
 
+/// The largest length a 32-bit size field can describe.
 constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace

@@ -13,24 +13,35 @@ namespace {
 /// output, so no stream needs more room than this times its length.
 constexpr std::uint64_t MAX_DEFLATE_EXPANSION = 1032;
 
+/// Room reserved per encoded byte when no size hint is given.
+constexpr std::uint64_t UNHINTED_EXPANSION = 4;
+
+/// The compression level of every stream written.
 constexpr int COMPRESSION_LEVEL = 6;
-constexpr int WINDOW_BITS = 15;  // 32 KiB window with the zlib wrapper
+/// A 32 KiB window, with the zlib wrapper around the DEFLATE data.
+constexpr int WINDOW_BITS = 15;
+/// zlib's default memory use for the compressor.
 constexpr int MEMORY_LEVEL = 8;
 
-/// Room added when the output buffer is full.
-constexpr std::size_t MIN_GROWTH = 64 * 1024;
+/// The least room added when the output buffer is full.
+constexpr std::size_t MIN_GROWTH = 4 * 1024;
 
 /// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
 constexpr std::size_t MAX_CHUNK = std::numeric_limits<uInt>::max();
 
+/// How much of `remaining` bytes zlib can be handed in one call.
 uInt chunk_size(std::size_t remaining) {
   return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
 }
 
-/// Makes sure `out` has unused room after its first `used` bytes.
+/// Makes sure `out` has unused room after its first `used` bytes. Room that
+/// was reserved is filled only as far as the next steps need, so a large
+/// reservation costs address space but no memory until it is written.
 void ensure_room(Bytes& out, std::size_t used) {
   if (used < out.size()) return;
-  out.resize(used + std::max(used, MIN_GROWTH));
+  const std::size_t wanted = used + std::max(used, MIN_GROWTH);
+  const std::size_t reserved = out.capacity();
+  out.resize(reserved > used ? std::min(reserved, wanted) : wanted);
 }
 
 /// Drives one zlib stream over all of `input` into `out`, a chunk at a time,
@@ -66,12 +77,17 @@ int run_stream(z_stream& stream, ByteView input, Bytes& out, Step step) {
 Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint) {
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) out_of_memory_stop();
+  const int started = inflateInit(&stream);
+  if (started == Z_MEM_ERROR) out_of_memory_stop();
+  // Otherwise only a zlib library that does not match its header fails here.
+  if (started != Z_OK) return DecodeError{CORRUPT_STREAM_TEXT};
 
   // A hint is never trusted further than the input could possibly inflate.
-  const std::uint64_t reservation =
-      std::min(size_hint, encoded.size() * MAX_DEFLATE_EXPANSION);
-  Bytes out(static_cast<std::size_t>(reservation));
+  const std::uint64_t encoded_size = encoded.size();
+  const std::uint64_t room = size_hint != 0 ? size_hint : encoded_size * UNHINTED_EXPANSION;
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(
+      std::min(room, encoded_size * MAX_DEFLATE_EXPANSION)));
 
   const int status = run_stream(stream, encoded, out, [&stream](bool) {
     return inflate(&stream, Z_NO_FLUSH);
@@ -80,6 +96,8 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
 
   if (status == Z_MEM_ERROR) out_of_memory_stop();
   if (status != Z_STREAM_END) return DecodeError{CORRUPT_STREAM_TEXT};
+  // Decoded data is held for the rest of the run: give back unused room.
+  out.shrink_to_fit();
   return out;
 }
 
@@ -94,12 +112,13 @@ Bytes inflate_or_stop(ByteView encoded, std::uint64_t size_hint) {
 
 Expected<Bytes, RunError> deflate_zlib(ByteView data) {
   z_stream stream{};
-  if (deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED, WINDOW_BITS,
-                   MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
-    out_of_memory_stop();
-  }
+  const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
+                                   WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
+  if (started == Z_MEM_ERROR) out_of_memory_stop();
+  if (started != Z_OK) return RunError::from_io_text("compressor could not be set up");
 
-  Bytes out(static_cast<std::size_t>(
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size())))));
   const int status = run_stream(stream, data, out, [&stream](bool all_offered) {
     return deflate(&stream, all_offered ? Z_FINISH : Z_NO_FLUSH);
