@@ -18,6 +18,21 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PRAY_RESURRECT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PRAY_RESURRECT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+/// AddressSanitizer's shadow memory does not fit under an address-space limit.
+#ifdef PRAY_RESURRECT_ADDRESS_SANITIZER
+constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;
+#else
+constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = true;
+#endif
+
 /// What the child gets as one of its standard streams.
 enum class Stream {
   Pipe,        // a pipe to or from the test
@@ -360,6 +375,7 @@ TEST(EndToEnd, StreamFailuresAreReported) {
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
+  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Each file is small, but holds every block's decoded data in buffers as
   // large as its size fields claim, or as a growing buffer leaves them,
   // unless spare room is given back.
@@ -383,6 +399,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 }
 
 TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
+  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   const std::size_t decoded_size = std::size_t{256} << 20;
   const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
   // Reserved up front from an honest size field, or grown from no hint.
