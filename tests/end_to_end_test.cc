@@ -376,25 +376,36 @@ TEST(EndToEnd, StreamFailuresAreReported) {
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
-  // Each file is small, but holds every block's decoded data in buffers as
-  // large as its size fields claim, or as a growing buffer leaves them,
-  // unless spare room is given back.
-  Bytes random(16 * 1024);
-  std::uint32_t seed = 1;
-  for (std::uint8_t& byte : random) {
-    seed = seed * 1103515245U + 12345U;
-    byte = static_cast<std::uint8_t>(seed >> 24);
-  }
+  // Each file needs little memory, unless buffers are sized by what the size
+  // fields claim, or keep the spare room that growing them left.
+  const auto random_bytes = [](std::size_t size) {
+    Bytes out(size);
+    std::uint32_t seed = 1;
+    for (std::uint8_t& byte : out) {
+      seed = seed * 1103515245U + 12345U;
+      byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return out;
+  };
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
-  const Bytes random_stream = zlib_stream(random);
-  std::vector<Bytes> many_tiny(20000, raw_block("GLST", "tiny", tiny, 0, 1));
-  std::vector<Bytes> lying(200, raw_block("PHOT", "lying", random_stream, 0xFFFFFFFF, 1));
-  for (const auto& blocks : {many_tiny, lying}) {
+  const Bytes small_random = zlib_stream(random_bytes(16 * 1024));
+  const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));
+  const struct {
+    const char* file;
+    std::vector<Bytes> blocks;
+  } cases[] = {
+      {"many tiny blocks without a size", std::vector<Bytes>(20000, raw_block("GLST", "t", tiny, 0, 1))},
+      {"many blocks claiming 4 GiB",
+       std::vector<Bytes>(200, raw_block("PHOT", "s", small_random, 0xFFFFFFFF, 1))},
+      {"a large block claiming 4 GiB",
+       std::vector<Bytes>(3, raw_block("PHOT", "l", large_random, 0xFFFFFFFF, 1))},
+  };
+  for (const auto& test : cases) {
     const Outcome outcome =
-        run({.input = pray_file(blocks), .address_space_limit = rlim_t{256} << 20});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(blocks_of(outcome.out).size(), blocks.size());
+        run({.input = pray_file(test.blocks), .address_space_limit = rlim_t{256} << 20});
+    EXPECT_EQ(outcome.status, 0) << test.file;
+    EXPECT_EQ(outcome.err, "") << test.file;
+    EXPECT_EQ(blocks_of(outcome.out).size(), test.blocks.size()) << test.file;
   }
 }
 

@@ -21,7 +21,7 @@ Status write_revived_file(BufferedOutput& output) {
   if (!parsed.has_value()) return render_parse_failure(parsed.error());
 
   // The magic only fills the empty buffer; a stream that cannot take it
-  // fails when the buffer is written out, as the first block write's error.
+  // fails at the next flush, before any later block or note.
   (void)output.write(PRAY_MAGIC);
 
   for (PrayBlock& block : parsed.value().file) {

@@ -97,9 +97,12 @@ RunError render_parse_failure(const ParseFailure& failure) {
 
 int finish_run(const Status& result) {
   if (result.has_value()) return EXIT_SUCCESS_STATUS;
-  // In pieces: a report on a large input can be many times its size.
+  // Built before the first piece is written, so that running out of memory
+  // cannot leave half a report; written in pieces, since a report on a large
+  // input can be many times its size.
+  const std::string message = result.error().message();
   print_to_stderr(REPORT_PREFIX);
-  print_to_stderr(result.error().message());
+  print_to_stderr(message);
   print_to_stderr("\n");
   return EXIT_ERROR_STATUS;
 }

@@ -9,9 +9,10 @@
 
 namespace {
 
-/// DEFLATE cannot expand a byte of input into more than this many bytes of
-/// output, so no stream needs more room than this times its length.
-constexpr std::uint64_t MAX_DEFLATE_EXPANSION = 1032;
+/// A size hint is trusted up to this many decoded bytes per encoded byte,
+/// beyond what real block data reaches, so that a false hint costs little;
+/// data that does expand further grows its buffer as it is decoded.
+constexpr std::uint64_t TRUSTED_EXPANSION = 32;
 
 /// Room reserved per encoded byte when no size hint is given.
 constexpr std::uint64_t UNHINTED_EXPANSION = 4;
@@ -26,6 +27,10 @@ constexpr int MEMORY_LEVEL = 8;
 /// The least room added when the output buffer is full.
 constexpr std::size_t MIN_GROWTH = 4 * 1024;
 
+/// The most room made ready ahead of zlib at a time: reserved room is only
+/// touched, and so only costs memory, as output reaches it.
+constexpr std::size_t MAX_FILL_STEP = 1024 * 1024;
+
 /// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
 constexpr std::size_t MAX_CHUNK = std::numeric_limits<uInt>::max();
 
@@ -34,14 +39,13 @@ uInt chunk_size(std::size_t remaining) {
   return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
 }
 
-/// Makes sure `out` has unused room after its first `used` bytes. Room that
-/// was reserved is filled only as far as the next steps need, so a large
-/// reservation costs address space but no memory until it is written.
+/// Makes sure `out` has unused room after its first `used` bytes, doubling
+/// the reservation when it is used up and filling it a step at a time.
 void ensure_room(Bytes& out, std::size_t used) {
   if (used < out.size()) return;
-  const std::size_t wanted = used + std::max(used, MIN_GROWTH);
-  const std::size_t reserved = out.capacity();
-  out.resize(reserved > used ? std::min(reserved, wanted) : wanted);
+  if (used == out.capacity()) out.reserve(used + std::max(used, MIN_GROWTH));
+  out.resize(std::min(out.capacity(),
+                      used + std::clamp(used, MIN_GROWTH, MAX_FILL_STEP)));
 }
 
 /// Drives one zlib stream over all of `input` into `out`, a chunk at a time,
@@ -82,12 +86,12 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   // Otherwise only a zlib library that does not match its header fails here.
   if (started != Z_OK) return DecodeError{CORRUPT_STREAM_TEXT};
 
-  // A hint is never trusted further than the input could possibly inflate.
   const std::uint64_t encoded_size = encoded.size();
-  const std::uint64_t room = size_hint != 0 ? size_hint : encoded_size * UNHINTED_EXPANSION;
+  const std::uint64_t room =
+      size_hint != 0 ? std::min(size_hint, encoded_size * TRUSTED_EXPANSION)
+                     : encoded_size * UNHINTED_EXPANSION;
   Bytes out;
-  out.reserve(static_cast<std::size_t>(
-      std::min(room, encoded_size * MAX_DEFLATE_EXPANSION)));
+  out.reserve(static_cast<std::size_t>(room));
 
   const int status = run_stream(stream, encoded, out, [&stream](bool) {
     return inflate(&stream, Z_NO_FLUSH);
