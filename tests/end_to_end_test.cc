@@ -378,15 +378,6 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Each file needs little memory, unless buffers are sized by what the size
   // fields claim, or keep the spare room that growing them left.
-  const auto random_bytes = [](std::size_t size) {
-    Bytes out(size);
-    std::uint32_t seed = 1;
-    for (std::uint8_t& byte : out) {
-      seed = seed * 1103515245U + 12345U;
-      byte = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return out;
-  };
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
   const Bytes small_random = zlib_stream(random_bytes(16 * 1024));
   const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));

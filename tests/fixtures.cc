@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <random>
 #include <stdexcept>
 
 #include "main/resurrection.h"
@@ -47,6 +48,13 @@ Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); 
 Bytes concat(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+Bytes random_bytes(std::size_t size) {
+  std::mt19937 generator(7);
+  Bytes out(size);
+  for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(generator());
   return out;
 }
 

@@ -14,6 +14,9 @@ Bytes bytes_of(std::string_view text);
 /// Concatenates byte buffers.
 Bytes concat(const std::vector<Bytes>& parts);
 
+/// Incompressible bytes, the same on every run.
+Bytes random_bytes(std::size_t size);
+
 /// A zlib stream of `data` made with zlib itself, at a level other than the
 /// writer's so that rewritten output can be told from a copy.
 Bytes zlib_stream(ByteView data, int level = 9);

@@ -3,19 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <random>
 
 #include "fixtures.h"
 
 namespace {
-
-/// Incompressible bytes.
-Bytes random_bytes(std::size_t size) {
-  std::mt19937 generator(7);
-  Bytes out(size);
-  for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(generator());
-  return out;
-}
 
 /// The stream deflate_zlib writes for `data`.
 Bytes deflated(ByteView data) {
