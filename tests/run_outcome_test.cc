@@ -52,4 +52,10 @@ TEST(FatalStopDeathTest, ReportsOnOneLineAndExitsWith101) {
               "\\(os error 32\\)\n$");
 }
 
+TEST(LimitStopDeathTest, ReportsAnErrorAndExitsWith1) {
+  EXPECT_EXIT(limit_stop("decoded data is too large for a 32-bit size field"),
+              testing::ExitedWithCode(1),
+              "^Error: decoded data is too large for a 32-bit size field\n$");
+}
+
 }  // namespace

@@ -83,8 +83,40 @@ TEST(InflateAll, RejectsInvalidStreams) {
   for (const auto& test : cases) {
     Expected<Bytes, DecodeError> decoded = inflate_all(test.input, 0);
     ASSERT_FALSE(decoded.has_value()) << test.fault;
+    EXPECT_EQ(decoded.error().kind, DecodeFailure::Corrupt) << test.fault;
     EXPECT_EQ(decoded.error().text, "corrupt deflate stream") << test.fault;
   }
+}
+
+TEST(InflateAll, StopsDecodingAtTheCap) {
+  const Bytes data = random_bytes(100000);
+  const Bytes stream = zlib_stream(data);
+  const Bytes bomb = zlib_stream(Bytes(std::size_t{8} << 20, 0));
+  const struct {
+    const char* what;
+    const Bytes& input;
+    std::uint64_t size_hint;
+    std::uint64_t max_size;
+    bool fits;
+  } cases[] = {
+      {"data exactly at the cap", stream, 0, data.size(), true},
+      {"data exactly at the cap, honest hint", stream, data.size(), data.size(), true},
+      {"one byte past the cap", stream, 0, data.size() - 1, false},
+      {"one byte past the cap, hint beyond it", stream, 1U << 30, data.size() - 1, false},
+      {"a bomb far past the cap", bomb, 0xFFFFFFFF, 4096, false},
+      {"empty data under a zero cap", zlib_stream({}), 0, 0, true},
+  };
+  for (const auto& test : cases) {
+    Expected<Bytes, DecodeError> decoded =
+        inflate_all(test.input, test.size_hint, test.max_size);
+    ASSERT_EQ(decoded.has_value(), test.fits) << test.what;
+    if (!test.fits) {
+      EXPECT_EQ(decoded.error().kind, DecodeFailure::TooLarge) << test.what;
+      EXPECT_EQ(decoded.error().text,
+                "decoded data is too large for a 32-bit size field");
+    }
+  }
+  EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";
 }
 
 TEST(InflateOrStopDeathTest, UndecodableDataIsAFatalStop) {

@@ -118,7 +118,11 @@ void fatal_stop(std::string_view message) {
   end_process({FATAL_PREFIX, message, "\n"}, EXIT_FATAL_STATUS);
 }
 
+void limit_stop(std::string_view message) {
+  end_process({REPORT_PREFIX, message, "\n"}, EXIT_ERROR_STATUS);
+}
+
 void out_of_memory_stop() {
   // Runs as the new-handler, so it must not allocate.
-  end_process({REPORT_PREFIX, OUT_OF_MEMORY_MESSAGE, "\n"}, EXIT_ERROR_STATUS);
+  limit_stop(OUT_OF_MEMORY_MESSAGE);
 }

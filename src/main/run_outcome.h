@@ -77,6 +77,11 @@ void print_to_stderr(std::string_view text);
 /// Writes the fatal report with `message` and ends the process with 101.
 [[noreturn]] void fatal_stop(std::string_view message);
 
+/// Ends the process with the "Error: " report with `message` and exit
+/// status 1, for a limit of the run reached deep inside a step: data that
+/// decodes past the cap, or memory running out.
+[[noreturn]] void limit_stop(std::string_view message);
+
 /// Ends the process with the "Error: " report for exhausted memory.
 [[noreturn]] void out_of_memory_stop();
 
