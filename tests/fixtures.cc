@@ -41,6 +41,57 @@ Bytes creature_filler(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
+/// A number from 0 to `bound` - 1.
+std::size_t below(std::mt19937& random, std::size_t bound) {
+  return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+}
+
+/// Bytes that text mode would mangle, mixed with random ones.
+Bytes line_end_bytes(std::mt19937& random, std::size_t size) {
+  constexpr std::uint8_t MANGLED[] = {0x1A, '\r', '\n'};
+  Bytes out(size);
+  for (std::uint8_t& byte : out) {
+    byte = below(random, 2) == 0 ? MANGLED[below(random, 3)]
+                                 : static_cast<std::uint8_t>(random());
+  }
+  return out;
+}
+
+/// The data of a random CREA block, whole or damaged in one of its layers.
+Bytes generated_creature_data(std::mt19937& random) {
+  constexpr std::uint16_t STATES[] = {5, 5, 1, 0, 65535};
+  constexpr std::uint32_t LOCI[] = {0, 0x80000000U, 1, 0x7FC00000U, 0x3F400000U};
+  const CreatureShape shape{STATES[below(random, 5)], LOCI[below(random, 5)],
+                            below(random, 400), below(random, 200)};
+  Bytes payload = creature_payload(shape);
+  switch (below(random, 8)) {
+    case 0:  // the record cut short
+      payload.resize(window_index(shape) + below(random, LIFE_FACULTY_WINDOW_SIZE));
+      break;
+    case 1:  // no record at all
+      payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(shape.bytes_before));
+      break;
+    case 2:  // a second record, which must be left alone
+      payload = concat({payload, creature_payload(shape)});
+      break;
+    default:
+      break;
+  }
+  Bytes archive = creature_archive(payload);
+  switch (below(random, 8)) {
+    case 0:  // a wrong archive header
+      archive[below(random, ARCHIVE_HEADER.size())] ^= 0x20;
+      break;
+    case 1:  // a damaged payload stream
+      archive[ARCHIVE_HEADER.size() + below(random, archive.size() - ARCHIVE_HEADER.size())] ^=
+          static_cast<std::uint8_t>(1U << below(random, 8));
+      break;
+    default:
+      break;
+  }
+  return archive;
+}
+
 }  // namespace
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -148,4 +199,48 @@ Bytes creature_archive(ByteView payload) {
 
 Bytes creature_block(std::string_view name, const CreatureShape& shape) {
   return compressed_block("CREA", name, creature_archive(creature_payload(shape)));
+}
+
+Bytes generated_pray_file(std::mt19937& random) {
+  constexpr std::string_view OTHER_TYPES[] = {"GLST", "PHOT", "GENE", "CREa"};
+  std::vector<Bytes> blocks;
+  const std::size_t count = below(random, 6);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = "block\r\n\x1A" + std::to_string(i);
+    const bool creature = below(random, 2) == 0;
+    const Bytes data = creature ? generated_creature_data(random)
+                                : line_end_bytes(random, below(random, 300));
+    const std::string_view type = creature ? "CREA" : OTHER_TYPES[below(random, 4)];
+    blocks.push_back(below(random, 4) == 0 ? plain_block(type, name, data)
+                                           : compressed_block(type, name, data));
+  }
+  return pray_file(blocks);
+}
+
+Bytes damaged(Bytes file, std::mt19937& random) {
+  switch (below(random, 5)) {
+    case 0:
+      file.resize(below(random, file.size() + 1));
+      break;
+    case 1:
+      for (std::size_t flips = 1 + below(random, 3); flips > 0; --flips) {
+        file[below(random, file.size())] ^= static_cast<std::uint8_t>(1U << below(random, 8));
+      }
+      break;
+    case 2:  // one of the first block's size fields
+      if (file.size() >= PRAY_MAGIC.size() + BLOCK_HEADER_SIZE) {
+        const std::size_t field = below(random, 2) == 0 ? STORED_SIZE_OFFSET : DATA_SIZE_OFFSET;
+        for (std::size_t i = 0; i < 4; ++i) file[PRAY_MAGIC.size() + field + i] = 0xFF;
+      }
+      break;
+    case 3: {
+      const Bytes junk = random_bytes(below(random, 200));
+      file.insert(file.end(), junk.begin(), junk.end());
+      break;
+    }
+    default:  // the magic itself
+      file[below(random, std::min<std::size_t>(file.size(), PRAY_MAGIC.size()))] ^= 0x01;
+      break;
+  }
+  return file;
 }

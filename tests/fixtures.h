@@ -2,6 +2,7 @@
 #define PRAY_RESURRECT_TESTS_FIXTURES_H_
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,5 +75,13 @@ Bytes creature_archive(ByteView payload);
 
 /// A complete CREA block holding a creature of the given shape.
 Bytes creature_block(std::string_view name, const CreatureShape& shape = {});
+
+/// A PRAY file of random make: plain and compressed blocks, and creatures
+/// alive, dead, without a record, cut short or with a damaged archive.
+Bytes generated_pray_file(std::mt19937& random);
+
+/// `file` damaged at random: cut short, bytes flipped, a size field made
+/// huge or junk appended.
+Bytes damaged(Bytes file, std::mt19937& random);
 
 #endif  // PRAY_RESURRECT_TESTS_FIXTURES_H_

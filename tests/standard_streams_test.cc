@@ -27,6 +27,11 @@ struct TempFile {
   int fd;
 };
 
+/// A writer to descriptor `fd`.
+ByteWriter writer_to(int fd) {
+  return [fd](ByteView bytes) { return write_all(fd, bytes); };
+}
+
 Bytes pattern(std::size_t size, std::uint8_t seed) {
   Bytes out(size);
   for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(seed + i * 31);
@@ -35,7 +40,7 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 
 TEST(BufferedOutput, KeepsByteOrderAcrossTheBufferBoundary) {
   TempFile file;
-  BufferedOutput output(file.fd);
+  BufferedOutput output(writer_to(file.fd));
   const std::vector<Bytes> pieces = {
       bytes_of("PRAY"), pattern(1000, 1), pattern(BufferedOutput::CAPACITY - 500, 2),
       pattern(3 * BufferedOutput::CAPACITY, 3), pattern(10, 4)};
@@ -47,7 +52,7 @@ TEST(BufferedOutput, KeepsByteOrderAcrossTheBufferBoundary) {
 TEST(BufferedOutput, WriteFailureIsAnOsError) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
-  BufferedOutput output(full);
+  BufferedOutput output(writer_to(full));
   ASSERT_TRUE(output.write(bytes_of("PRAY")).has_value());
   Status flushed = output.flush();
   ASSERT_FALSE(flushed.has_value());

@@ -8,13 +8,10 @@
 
 namespace {
 
-/// The descriptor of standard input.
-constexpr int STDIN_FD = 0;
-
 /// Reads and parses the whole input, then writes the magic and every block;
 /// the caller flushes what is left in `output`.
 Status write_revived_file(BufferedOutput& output) {
-  Expected<Bytes, RunError> input = read_all(STDIN_FD);
+  Expected<Bytes, RunError> input = process_streams().read_input();
   if (!input.has_value()) return input.error();
 
   Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input.value());

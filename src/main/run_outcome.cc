@@ -1,6 +1,5 @@
 #include "main/run_outcome.h"
 
-#include <cstdlib>
 #include <initializer_list>
 #include <system_error>
 
@@ -33,9 +32,9 @@ std::string_view kind_name(ParseFailureKind kind) {
   // Blocks already written must reach standard output whatever the outcome.
   (void)standard_output().flush();
   for (const std::string_view piece : report) {
-    if (write_to_stderr(piece) != 0) std::_Exit(EXIT_FATAL_STATUS);
+    if (write_to_stderr(piece) != 0) end_process_with(EXIT_FATAL_STATUS);
   }
-  std::_Exit(status);
+  end_process_with(status);
 }
 
 /// Like std::visit over several lambdas.

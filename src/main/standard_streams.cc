@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
+/// The descriptor of standard input.
+constexpr int STDIN_FD = 0;
 /// The descriptor of standard output.
 constexpr int STDOUT_FD = 1;
 /// The descriptor of standard error.
@@ -87,13 +90,34 @@ int write_all(int fd, ByteView bytes) {
   return 0;
 }
 
-int write_to_stderr(std::string_view text) {
-  return write_all(STDERR_FD,
-                   ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
-                            text.size()));
+ProcessStreams own_process_streams() {
+  return {
+      .read_input = [] { return read_all(STDIN_FD); },
+      .write_output = [](ByteView bytes) { return write_all(STDOUT_FD, bytes); },
+      .write_error = [](ByteView bytes) { return write_all(STDERR_FD, bytes); },
+      .end = [](int status) { std::_Exit(status); },
+  };
 }
 
-BufferedOutput::BufferedOutput(int fd) : fd_(fd) { buffer_.reserve(CAPACITY); }
+ProcessStreams& process_streams() {
+  static ProcessStreams streams = own_process_streams();
+  return streams;
+}
+
+void end_process_with(int status) {
+  process_streams().end(status);
+  // Only reached if a stand-in returned: the process still ends here.
+  std::_Exit(status);
+}
+
+int write_to_stderr(std::string_view text) {
+  return process_streams().write_error(
+      ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+BufferedOutput::BufferedOutput(ByteWriter writer) : writer_(std::move(writer)) {
+  buffer_.reserve(CAPACITY);
+}
 
 Status BufferedOutput::write(ByteView bytes) {
   if (buffer_.size() + bytes.size() <= CAPACITY) {
@@ -103,7 +127,7 @@ Status BufferedOutput::write(ByteView bytes) {
   if (Status flushed = flush(); !flushed.has_value()) return flushed;
   if (bytes.size() >= CAPACITY) {
     // Large blocks go straight out rather than through the buffer.
-    if (const int error = write_all(fd_, bytes); error != 0) {
+    if (const int error = writer_(bytes); error != 0) {
       return RunError::from_os_error(error);
     }
     return {};
@@ -113,13 +137,14 @@ Status BufferedOutput::write(ByteView bytes) {
 }
 
 Status BufferedOutput::flush() {
-  const int error = write_all(fd_, buffer_);
+  const int error = writer_(buffer_);
   buffer_.clear();
   if (error != 0) return RunError::from_os_error(error);
   return {};
 }
 
 BufferedOutput& standard_output() {
-  static BufferedOutput output(STDOUT_FD);
+  static BufferedOutput output(
+      [](ByteView bytes) { return process_streams().write_output(bytes); });
   return output;
 }

@@ -1,0 +1,342 @@
+#include "filter_properties.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include "main/filter_driver.h"
+#include "main/resurrection.h"
+#include "main/run_outcome.h"
+#include "main/standard_streams.h"
+#include "parsers/creature_archive.h"
+#include "parsers/pray_file.h"
+#include "parsers/zlib_codec.h"
+
+namespace {
+
+/// Thrown by the stand-in for the end of the process, to unwind to the run.
+struct ProcessEnded {
+  /// The exit status the process would have had.
+  int status;
+};
+
+/// Every "Error: " report begins with this.
+constexpr std::string_view ERROR_REPORT = "Error: ";
+/// Every fatal report begins with this.
+constexpr std::string_view FATAL_REPORT = "pray-resurrect: fatal: ";
+/// The whole report of an undecodable stream.
+constexpr std::string_view UNDECODABLE_REPORT =
+    "pray-resurrect: fatal: Unable to decompress data!: corrupt deflate stream\n";
+/// The whole report of a stream that decodes past the cap.
+constexpr std::string_view TOO_LARGE_REPORT =
+    "Error: decoded data is too large for a 32-bit size field\n";
+/// The note about a creature that is not dead, up to its state.
+constexpr std::string_view NOT_DEAD_NOTE = "This creature is not dead! State: ";
+/// The note about a locus that is cleared.
+constexpr std::string_view CLEARING_NOTE = "Clearing death trigger locus!\n";
+/// The bits of a float but its sign: none are set for +0.0 and -0.0.
+constexpr std::uint32_t NON_SIGN_BITS = 0x7FFFFFFFU;
+
+/// Whether the locus of the window at `window` is some value other than zero.
+bool locus_is_set(ByteView payload, std::size_t window) {
+  return (read_u32_le(payload, window + DEATH_TRIGGER_LOCUS_OFFSET) & NON_SIGN_BITS) != 0;
+}
+
+/// Whether a run that ended inside a decoder ended with one of its reports.
+bool is_decoder_stop(const MemoryRun& run) {
+  return (run.status == EXIT_FATAL_STATUS && run.err == UNDECODABLE_REPORT) ||
+         (run.status == EXIT_ERROR_STATUS && run.err == TOO_LARGE_REPORT);
+}
+
+/// Where the LifeFaculty window of `payload` starts, if the record is whole.
+std::optional<std::size_t> window_start(ByteView payload) {
+  const auto found = std::search(payload.begin(), payload.end(),
+                                 LIFE_FACULTY_SIGNATURE.begin(),
+                                 LIFE_FACULTY_SIGNATURE.end());
+  if (found == payload.end()) return std::nullopt;
+  const auto start = static_cast<std::size_t>(found - payload.begin()) +
+                     LIFE_FACULTY_SIGNATURE.size();
+  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return std::nullopt;
+  return start;
+}
+
+/// The notes reviving `payload` must write; its record must be whole.
+std::string notes_for(ByteView payload) {
+  const std::size_t window = *window_start(payload);
+  std::string notes;
+  const std::uint16_t state = read_u16_le(payload, window + STATE_OFFSET);
+  if (state != DEAD_STATE) {
+    notes += std::string(NOT_DEAD_NOTE) + std::to_string(state) + "\n";
+  }
+  if (locus_is_set(payload, window)) notes += CLEARING_NOTE;
+  return notes;
+}
+
+/// `payload` as reviving it must leave it; its record must be whole.
+Bytes revived(Bytes payload) {
+  const std::size_t window = *window_start(payload);
+  if (read_u16_le(payload, window + STATE_OFFSET) == DEAD_STATE) {
+    write_u16_le(payload, window + STATE_OFFSET, REVIVED_STATE);
+  }
+  if (locus_is_set(payload, window)) {
+    std::fill_n(payload.begin() + static_cast<std::ptrdiff_t>(
+                                      window + DEATH_TRIGGER_LOCUS_OFFSET),
+                4, 0);
+  }
+  return payload;
+}
+
+/// Decodes a creature archive written by the filter, or says what is wrong.
+std::optional<Bytes> archive_payload(ByteView archive, std::string& fault) {
+  std::optional<Bytes> payload;
+  const MemoryRun decoding = run_in_memory({}, [&] {
+    Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
+    if (decoded.has_value()) payload = std::move(decoded.value());
+    return 0;
+  });
+  if (!payload) fault = "an archive does not decode: " + decoding.err;
+  return payload;
+}
+
+/// What is wrong with `written`, the data the filter wrote for a creature
+/// whose payload was `payload`, or "".
+std::string revival_fault(ByteView payload, ByteView written) {
+  std::string fault;
+  const std::optional<Bytes> after = archive_payload(written, fault);
+  if (!after) return fault;
+  if (*after != revived(Bytes(payload.begin(), payload.end()))) {
+    return "the revived payload differs in more than the state and the locus";
+  }
+  return "";
+}
+
+/// Whether `err` is notes, then exactly one report of the kind `status` gives.
+bool holds_one_report(std::string_view err, int status) {
+  for (;;) {
+    if (err.starts_with(CLEARING_NOTE)) {
+      err.remove_prefix(CLEARING_NOTE.size());
+    } else if (err.starts_with(NOT_DEAD_NOTE) && err.find('\n') != std::string_view::npos) {
+      err.remove_prefix(err.find('\n') + 1);
+    } else {
+      break;
+    }
+  }
+  const std::string_view prefix = status == EXIT_FATAL_STATUS ? FATAL_REPORT : ERROR_REPORT;
+  return err.starts_with(prefix) && err.ends_with('\n') &&
+         err.find(ERROR_REPORT, 1) == std::string_view::npos &&
+         err.find(FATAL_REPORT, 1) == std::string_view::npos &&
+         (status == EXIT_ERROR_STATUS || err.find('\n') == err.size() - 1);
+}
+
+/// Reads a PRAY file that the filter wrote, or says what is wrong with it.
+std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
+  std::optional<PrayFile> file;
+  const MemoryRun reading = run_in_memory({}, [&] {
+    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(out);
+    if (parsed.has_value() && parsed.value().rest_start == out.size()) {
+      file = std::move(parsed.value().file);
+    }
+    return 0;
+  });
+  if (!file) {
+    fault = "standard output is not \"PRAY\" and complete blocks: " + reading.err;
+    return file;
+  }
+  for (std::size_t position = PRAY_MAGIC.size(); position < out.size();) {
+    const ByteView header = out.subspan(position, BLOCK_HEADER_SIZE);
+    if (read_u32_le(header, FLAGS_OFFSET) != FLAG_COMPRESSED) {
+      fault = "a written block is not stored compressed";
+      return std::nullopt;
+    }
+    position += BLOCK_HEADER_SIZE + read_u32_le(header, STORED_SIZE_OFFSET);
+  }
+  return file;
+}
+
+/// Whether two lists of blocks hold the same types, names and data.
+bool same_blocks(const PrayFile& left, const PrayFile& right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [](const PrayBlock& a, const PrayBlock& b) {
+                      return a.block_type == b.block_type && a.name == b.name &&
+                             a.data == b.data;
+                    });
+}
+
+}  // namespace
+
+MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
+                        std::size_t output_budget) {
+  MemoryRun run;
+  ProcessStreams& streams = process_streams();
+  const ProcessStreams saved = streams;
+  streams.read_input = [input]() -> Expected<Bytes, RunError> {
+    return Bytes(input.begin(), input.end());
+  };
+  streams.write_output = [&run, output_budget](ByteView bytes) {
+    if (bytes.size() > output_budget - run.out.size()) return EPIPE;
+    run.out.insert(run.out.end(), bytes.begin(), bytes.end());
+    return 0;
+  };
+  streams.write_error = [&run](ByteView bytes) {
+    run.err.append(bytes.begin(), bytes.end());
+    return 0;
+  };
+  streams.end = [](int status) { throw ProcessEnded{status}; };
+  try {
+    run.status = body();
+  } catch (const ProcessEnded& ended) {
+    run.status = ended.status;
+  }
+  streams = saved;
+  return run;
+}
+
+MemoryRun run_filter_in_memory(ByteView input, std::size_t output_budget) {
+  return run_in_memory(input, [] { return finish_run(run_filter()); },
+                       output_budget);
+}
+
+std::string check_filter_run(ByteView input, std::size_t output_budget) {
+  const MemoryRun run = run_filter_in_memory(input, output_budget);
+  if (run.status != EXIT_SUCCESS_STATUS && run.status != EXIT_ERROR_STATUS &&
+      run.status != EXIT_FATAL_STATUS) {
+    return "exit status " + std::to_string(run.status);
+  }
+
+  std::optional<PrayFile> blocks;
+  const MemoryRun reading = run_in_memory({}, [&] {
+    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input);
+    if (parsed.has_value()) blocks = std::move(parsed.value().file);
+    return 0;
+  });
+  if (!blocks) {
+    // A wrong magic or a stop while reading: nothing may have been written.
+    if (!run.out.empty()) return "output written for input that does not read";
+    if (reading.status != EXIT_SUCCESS_STATUS) {
+      return run.status == reading.status && run.err == reading.err
+                 ? ""
+                 : "the run did not end as reading its input does";
+    }
+    return run.status == EXIT_ERROR_STATUS && run.err.starts_with("Error: error Tag at: ")
+               ? ""
+               : "a wrong magic is not reported as such";
+  }
+
+  if (run.status != EXIT_SUCCESS_STATUS && run.out.empty()) {
+    return holds_one_report(run.err, run.status) ? "" : "not exactly one report: " + run.err;
+  }
+  std::string fault;
+  const std::optional<PrayFile> written = written_file(run.out, fault);
+  if (!written) return fault;
+  if (written->size() > blocks->size()) return "more blocks written than read";
+
+  std::string notes;
+  for (std::size_t i = 0; i < written->size(); ++i) {
+    const PrayBlock& before = (*blocks)[i];
+    const PrayBlock& after = (*written)[i];
+    if (after.block_type != before.block_type || after.name != before.name) {
+      return "block " + std::to_string(i) + " changed its type or name";
+    }
+    if (before.block_type != CREATURE_BLOCK_TYPE) {
+      if (after.data != before.data) return "block " + std::to_string(i) + " changed";
+      continue;
+    }
+    const std::optional<Bytes> payload = archive_payload(before.data, fault);
+    if (!payload || !window_start(*payload)) {
+      return "a creature was written that cannot be revived";
+    }
+    fault = revival_fault(*payload, after.data);
+    if (!fault.empty()) return "block " + std::to_string(i) + ": " + fault;
+    notes += notes_for(*payload);
+  }
+
+  if (run.status == EXIT_SUCCESS_STATUS) {
+    if (written->size() != blocks->size()) return "blocks are missing after success";
+    return run.err == notes ? "" : "the notes are not what was found: " + run.err;
+  }
+  if (!run.err.starts_with(notes)) return "notes of written creatures are missing";
+  return holds_one_report(run.err, run.status) ? "" : "not exactly one report: " + run.err;
+}
+
+std::string check_pray_file_parse(ByteView input) {
+  std::optional<PrayParse> parse;
+  bool wrong_magic = false;
+  const MemoryRun reading = run_in_memory({}, [&] {
+    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input);
+    if (parsed.has_value()) {
+      parse = std::move(parsed.value());
+    } else {
+      wrong_magic = parsed.error().kind == ParseFailureKind::Tag &&
+                    parsed.error().input == Bytes(input.begin(), input.end());
+    }
+    return 0;
+  });
+  if (reading.status != EXIT_SUCCESS_STATUS) {
+    return is_decoder_stop(reading) ? "" : "reading ended with " + reading.err;
+  }
+  const bool has_magic = input.size() >= PRAY_MAGIC.size() &&
+                         std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin());
+  if (!parse) return wrong_magic && !has_magic ? "" : "a wrong reason to fail";
+  if (!has_magic) return "input without the magic was read";
+  if (parse->rest_start < PRAY_MAGIC.size() || parse->rest_start > input.size()) {
+    return "the unread rest starts outside the input";
+  }
+  const ByteView rest = input.subspan(parse->rest_start);
+  if (rest.size() >= BLOCK_HEADER_SIZE &&
+      read_u32_le(rest, STORED_SIZE_OFFSET) <= rest.size() - BLOCK_HEADER_SIZE) {
+    return "reading stopped before a block that fits";
+  }
+
+  Bytes written(PRAY_MAGIC.begin(), PRAY_MAGIC.end());
+  for (const PrayBlock& block : parse->file) {
+    Expected<Bytes, RunError> serialised = write_pray_block(block);
+    if (!serialised.has_value()) return "a block read cannot be written";
+    written.insert(written.end(), serialised.value().begin(), serialised.value().end());
+  }
+  std::string fault;
+  const std::optional<PrayFile> reread = written_file(written, fault);
+  if (!reread) return fault;
+  return same_blocks(*reread, parse->file) ? "" : "blocks changed when written and read back";
+}
+
+std::string check_creature_revival(ByteView block_data) {
+  std::optional<Bytes> payload;
+  const MemoryRun decoding = run_in_memory({}, [&] {
+    Expected<Bytes, ParseFailure> decoded = decode_archive(block_data);
+    if (decoded.has_value()) payload = std::move(decoded.value());
+    return 0;
+  });
+  if (decoding.status != EXIT_SUCCESS_STATUS) {
+    return is_decoder_stop(decoding) ? "" : "decoding ended with " + decoding.err;
+  }
+
+  std::optional<Bytes> written;
+  const MemoryRun reviving = run_in_memory({}, [&] {
+    Expected<Bytes, RunError> result = resurrect_creature_block(block_data);
+    if (!result.has_value()) return finish_run(result.error());
+    written = std::move(result.value());
+    return 0;
+  });
+  if (!payload) {
+    return reviving.status == EXIT_ERROR_STATUS &&
+                   reviving.err.starts_with("Error: error Tag at: ")
+               ? ""
+               : "a wrong archive header is not reported as such";
+  }
+  if (!window_start(*payload)) {
+    const bool has_signature =
+        std::search(payload->begin(), payload->end(), LIFE_FACULTY_SIGNATURE.begin(),
+                    LIFE_FACULTY_SIGNATURE.end()) != payload->end();
+    const std::string expected =
+        std::string(ERROR_REPORT) +
+        std::string(has_signature ? CUT_SHORT_RECORD_MESSAGE : MISSING_RECORD_MESSAGE) +
+        "\n";
+    return reviving.status == EXIT_ERROR_STATUS && reviving.err == expected
+               ? ""
+               : "a payload without a whole record is not reported as such";
+  }
+  if (!written) return "a creature with a whole record was not revived: " + reviving.err;
+  if (reviving.err != notes_for(*payload)) return "the notes are not what was found";
+  return revival_fault(*payload, *written);
+}
