@@ -9,7 +9,7 @@
 /// the input that broke a promise as it keeps a crashing one.
 inline void report_fault(const std::string& fault) {
   if (fault.empty()) return;
-  std::fprintf(stderr, "broken promise: %s\n", fault.c_str());
+  (void)std::fprintf(stderr, "broken promise: %s\n", fault.c_str());
   std::abort();
 }
 

@@ -84,8 +84,10 @@ void attach(Stream stream, int target, int pipe_end) {
 
 /// Runs the executable to its end, feeding its input and collecting its output.
 Outcome run(const Launch& launch) {
-  std::signal(SIGPIPE, SIG_IGN);
-  int in_pipe[2], out_pipe[2], err_pipe[2];
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  int in_pipe[2];
+  int out_pipe[2];
+  int err_pipe[2];
   EXPECT_EQ(pipe(in_pipe), 0);
   EXPECT_EQ(pipe(out_pipe), 0);
   EXPECT_EQ(pipe(err_pipe), 0);
@@ -379,7 +381,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   // Each file needs little memory, unless buffers are sized by what the size
   // fields claim, or keep the spare room that growing them left.
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
-  const Bytes small_random = zlib_stream(random_bytes(16 * 1024));
+  const Bytes small_random = zlib_stream(random_bytes(std::size_t{16} * 1024));
   const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));
   const struct {
     const char* file;

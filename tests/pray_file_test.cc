@@ -79,7 +79,7 @@ TEST(ParsePrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
       raw_block("GLST", "cut", bytes_of("0123456789"), 10, 0),
   };
   for (Bytes cut_short : cases) {
-    const std::uint32_t claimed = static_cast<std::uint32_t>(10 + after.size() + 1);
+    const auto claimed = static_cast<std::uint32_t>(10 + after.size() + 1);
     for (std::size_t i = 0; i < 4; ++i) {
       cut_short[STORED_SIZE_OFFSET + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
     }

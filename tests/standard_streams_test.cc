@@ -13,7 +13,7 @@ namespace {
 /// An anonymous temporary file, removed when closed.
 struct TempFile {
   TempFile() : file(std::tmpfile()), fd(fileno(file)) {}
-  ~TempFile() { std::fclose(file); }
+  ~TempFile() { (void)std::fclose(file); }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 

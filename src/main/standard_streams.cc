@@ -20,7 +20,7 @@ constexpr int STDOUT_FD = 1;
 constexpr int STDERR_FD = 2;
 
 /// Initial room for input whose size is not known in advance.
-constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
 
 /// Waits until a non-blocking descriptor is ready for `events`; returns 0 or
 /// the errno value of a failed wait.
@@ -48,7 +48,7 @@ std::size_t expected_input_size(int fd) {
 
 }  // namespace
 
-void prepare_standard_streams() { std::signal(SIGPIPE, SIG_IGN); }
+void prepare_standard_streams() { (void)std::signal(SIGPIPE, SIG_IGN); }
 
 Expected<Bytes, RunError> read_all(int fd) {
   Bytes input(expected_input_size(fd));

@@ -55,7 +55,7 @@ int write_to_stderr(std::string_view text);
 class BufferedOutput {
  public:
   /// How many bytes are gathered before they are written out.
-  static constexpr std::size_t CAPACITY = 64 * 1024;
+  static constexpr std::size_t CAPACITY = std::size_t{64} * 1024;
 
   /// Writes through `writer`.
   explicit BufferedOutput(ByteWriter writer);

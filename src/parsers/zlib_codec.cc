@@ -25,11 +25,11 @@ constexpr int WINDOW_BITS = 15;
 constexpr int MEMORY_LEVEL = 8;
 
 /// The least room added when the output buffer is full.
-constexpr std::size_t MIN_GROWTH = 4 * 1024;
+constexpr std::size_t MIN_GROWTH = std::size_t{4} * 1024;
 
 /// The most room made ready ahead of zlib at a time: reserved room is only
 /// touched, and so only costs memory, as output reaches it.
-constexpr std::size_t MAX_FILL_STEP = 1024 * 1024;
+constexpr std::size_t MAX_FILL_STEP = std::size_t{1024} * 1024;
 
 /// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
 constexpr std::size_t MAX_CHUNK = std::numeric_limits<uInt>::max();
