@@ -1,5 +1,6 @@
 // Writes the fuzzers' seed inputs into a directory per target: generated
-// PRAY files for the filter and the reader, creature archives for revival.
+// PRAY files for the filter and the reader, creature archives for revival,
+// creature payloads for the encoders.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  for (const char* target : {"filter", "pray_file", "creature_archive"}) {
+  for (const char* target : {"filter", "pray_file", "creature_archive", "codec_differential"}) {
     std::filesystem::create_directories(root / target);
   }
   std::mt19937 random(1);
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
     written &= write_file(root / "pray_file" / name, file);
     const CreatureShape shape{static_cast<std::uint16_t>(i % 7), float_bits(0.25F * static_cast<float>(i % 3)),
                               static_cast<std::size_t>(i * 5), static_cast<std::size_t>(i * 3)};
-    written &= write_file(root / "creature_archive" / name,
-                          creature_archive(creature_payload(shape)));
+    const Bytes payload = creature_payload(shape);
+    written &= write_file(root / "creature_archive" / name, creature_archive(payload));
+    written &= write_file(root / "codec_differential" / name, payload);
   }
   return written ? 0 : 1;
 }

@@ -4,13 +4,13 @@
 # input that caused it is left in BUILD/fuzz-findings/TARGET/, to be added
 # to fuzz/regressions/TARGET/ once it is fixed.
 #
-#   fuzz/run.sh filter|pray_file|creature_archive|all SECONDS [BUILD]
+#   fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(filter pray_file creature_archive)
+targets=(filter pray_file creature_archive codec_differential)
 if [ "$#" -lt 2 ] || { [ "$1" != all ] && [[ ! " ${targets[*]} " =~ " $1 " ]]; }; then
-  echo "usage: fuzz/run.sh filter|pray_file|creature_archive|all SECONDS [BUILD]" >&2
+  echo "usage: fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS [BUILD]" >&2
   exit 2
 fi
 [ "$1" != all ] && targets=("$1")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 
@@ -130,8 +131,8 @@ std::string block_name(std::string_view text) {
 
 Bytes raw_block(std::string_view type, std::string_view name, ByteView stored,
                 std::uint32_t data_size, std::uint32_t flags) {
-  Bytes out = bytes_of(type);
-  out.resize(BLOCK_TYPE_SIZE, 0);
+  Bytes out(BLOCK_TYPE_SIZE, 0);
+  std::memcpy(out.data(), type.data(), std::min(type.size(), BLOCK_TYPE_SIZE));
   const std::string padded = block_name(name);
   out.insert(out.end(), padded.begin(), padded.end());
   append_u32_le(out, static_cast<std::uint32_t>(stored.size()));
@@ -174,10 +175,7 @@ Bytes creature_payload(const CreatureShape& shape) {
 Bytes with_record_fields(Bytes payload, std::size_t window, std::uint16_t state,
                          std::uint32_t locus_bits) {
   write_u16_le(payload, window + STATE_OFFSET, state);
-  for (std::size_t i = 0; i < 4; ++i) {
-    payload[window + DEATH_TRIGGER_LOCUS_OFFSET + i] =
-        static_cast<std::uint8_t>(locus_bits >> (8 * i));
-  }
+  write_u32_le(payload, window + DEATH_TRIGGER_LOCUS_OFFSET, locus_bits);
   return payload;
 }
 

@@ -80,9 +80,7 @@ TEST(ParsePrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
   };
   for (Bytes cut_short : cases) {
     const auto claimed = static_cast<std::uint32_t>(10 + after.size() + 1);
-    for (std::size_t i = 0; i < 4; ++i) {
-      cut_short[STORED_SIZE_OFFSET + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
-    }
+    write_u32_le(cut_short, STORED_SIZE_OFFSET, claimed);
     const PrayParse result = parsed(pray_file({first, cut_short, after}));
     ASSERT_EQ(result.file.size(), 1U);
     EXPECT_EQ(result.file[0].data, bytes_of("kept"));

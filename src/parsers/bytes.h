@@ -3,11 +3,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
-/// An owned byte buffer.
-using Bytes = std::vector<std::uint8_t>;
+/// An allocator whose containers leave new elements uninitialised unless a
+/// value is given: growing a buffer that a decoder or a read is about to fill
+/// writes nothing, so room that is never filled is never touched and costs no
+/// memory.
+template <typename T>
+class DefaultInitAllocator : public std::allocator<T> {
+ public:
+  /// The same allocator for another element type.
+  template <typename U>
+  struct rebind {
+    /// The rebound allocator.
+    using other = DefaultInitAllocator<U>;
+  };
+
+  using std::allocator<T>::allocator;
+
+  /// Default-initialises: for bytes, leaves them as they are.
+  template <typename U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  /// Constructs from the given arguments, as std::allocator does.
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    std::construct_at(place, std::forward<Args>(args)...);
+  }
+};
+
+/// An owned byte buffer. Growing it with resize() leaves the new bytes
+/// unset; give a value (resize(n, 0)) where zeros are meant.
+using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 /// A read-only view of bytes owned elsewhere.
 using ByteView = std::span<const std::uint8_t>;
@@ -30,6 +62,14 @@ inline void write_u16_le(std::span<std::uint8_t> bytes, std::size_t offset,
                          std::uint16_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value);
   bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+/// Stores `value` as an unsigned 32-bit little-endian integer at `offset`.
+inline void write_u32_le(std::span<std::uint8_t> bytes, std::size_t offset,
+                         std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
 /// Appends `value` as an unsigned 32-bit little-endian integer.

@@ -15,11 +15,9 @@ Expected<Bytes, ParseFailure> decode_archive(ByteView archive) {
 }
 
 Expected<Bytes, RunError> encode_archive(ByteView payload) {
-  Expected<Bytes, RunError> stream = deflate_zlib(payload);
-  if (!stream.has_value()) return stream;
-  Bytes out;
-  out.reserve(ARCHIVE_HEADER.size() + stream.value().size());
-  out.insert(out.end(), ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end());
-  out.insert(out.end(), stream.value().begin(), stream.value().end());
+  Bytes out(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end());
+  if (Status written = deflate_zlib_append(payload, out); !written.has_value()) {
+    return written.error();
+  }
   return out;
 }

@@ -49,21 +49,22 @@ Expected<Bytes, RunError> write_pray_block(const PrayBlock& block) {
     return RunError::from_message(
         "block data is too large for a 32-bit size field");
   }
-  Expected<Bytes, RunError> stream = deflate_zlib(block.data);
-  if (!stream.has_value()) return stream;
-  const Bytes& compressed = stream.value();
-  if (compressed.size() > MAX_SIZE_FIELD) {
+  // The stream goes straight in behind the header; its length is filled in
+  // once it is known.
+  Bytes out;
+  out.insert(out.end(), block.block_type.begin(), block.block_type.end());
+  out.insert(out.end(), block.name.begin(), block.name.end());
+  append_u32_le(out, 0);
+  append_u32_le(out, static_cast<std::uint32_t>(block.data.size()));
+  append_u32_le(out, FLAG_COMPRESSED);
+  if (Status written = deflate_zlib_append(block.data, out); !written.has_value()) {
+    return written.error();
+  }
+  const std::size_t compressed_size = out.size() - BLOCK_HEADER_SIZE;
+  if (compressed_size > MAX_SIZE_FIELD) {
     return RunError::from_message(
         "compressed block is too large for a 32-bit size field");
   }
-
-  Bytes out;
-  out.reserve(BLOCK_HEADER_SIZE + compressed.size());
-  out.insert(out.end(), block.block_type.begin(), block.block_type.end());
-  out.insert(out.end(), block.name.begin(), block.name.end());
-  append_u32_le(out, static_cast<std::uint32_t>(compressed.size()));
-  append_u32_le(out, static_cast<std::uint32_t>(block.data.size()));
-  append_u32_le(out, FLAG_COMPRESSED);
-  out.insert(out.end(), compressed.begin(), compressed.end());
+  write_u32_le(out, STORED_SIZE_OFFSET, static_cast<std::uint32_t>(compressed_size));
   return out;
 }

@@ -55,4 +55,9 @@ Bytes inflate_or_stop(ByteView encoded, std::uint64_t size_hint);
 /// Compresses `data` into one finished zlib stream at level 6.
 Expected<Bytes, RunError> deflate_zlib(ByteView data);
 
+/// Like deflate_zlib, but appends the stream to `out`, which is grown once
+/// by the codec's bound, so that a header written first is not copied again.
+/// On failure `out` holds what it held before.
+Status deflate_zlib_append(ByteView data, Bytes& out);
+
 #endif  // PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_

@@ -1,0 +1,27 @@
+// Writes a creature-like PRAY file for the benchmark to standard output; its
+// blocks decode to about the given number of megabytes.
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "bench/creature_like.h"
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = 0;
+  const std::string_view argument = argc == 2 ? argv[1] : "";
+  const auto parsed = std::from_chars(
+      argument.data(), argument.data() + argument.size(), megabytes);
+  if (argument.empty() || parsed.ec != std::errc{} || megabytes == 0) {
+    std::fputs("usage: make-bench-file MEGABYTES > file.pray\n", stderr);
+    return 2;
+  }
+  bool written = std::fwrite(PRAY_MAGIC.data(), 1, PRAY_MAGIC.size(), stdout) ==
+                 PRAY_MAGIC.size();
+  for (const PrayBlock& block : creature_like_file(megabytes * MEGABYTE)) {
+    const Expected<Bytes, RunError> serialised = write_pray_block(block);
+    written = written && serialised.has_value() &&
+              std::fwrite(serialised.value().data(), 1, serialised.value().size(),
+                          stdout) == serialised.value().size();
+  }
+  return written && std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds the filter with each codec (Release), generates creature-like files
+# and times, side by side in one run, the filter with libdeflate (the
+# default where it is found), the filter with zlib, and the bare codec work
+# with zlib and with libdeflate. Prints medians of CPU time (user + sys),
+# the ratios, the peak memory and the time per megabyte.
+#
+#   bench/run.sh                      # 1, 16 and 128 MB, 5 runs each
+#   RUNS=9 SIZES="16 64" bench/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${RUNS:-5}
+sizes=${SIZES:-"1 16 128"}
+work=${BENCH_DIR:-build-bench}
+
+tools/install-deps.sh libdeflate-dev libbenchmark-dev >&2
+for codec in libdeflate zlib; do
+  cmake -S . -B "$work/$codec" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DPRAY_RESURRECT_BENCH=ON -DPRAY_RESURRECT_CODEC="$codec" >/dev/null
+  cmake --build "$work/$codec" -j >/dev/null
+done
+
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Runs the filter of build $1 on file $2 once; prints "seconds peak_kb".
+time_filter() {
+  "$work/libdeflate/bench/measure" "$2" /dev/null "$work/$1/pray-resurrect"
+}
+
+# An empty creature file: what the filter costs before any work.
+printf 'PRAY' >"$work/empty.pray"
+
+for size in $sizes; do
+  "$work/libdeflate/bench/make-bench-file" "$size" >"$work/creature-$size.pray"
+done
+
+results="$work/results.txt"
+: >"$results"
+for run in $(seq "$runs"); do
+  for codec in libdeflate zlib; do
+    echo "empty $codec $(time_filter "$codec" "$work/empty.pray")" >>"$results"
+  done
+  for size in $sizes; do
+    file="$work/creature-$size.pray"
+    for codec in libdeflate zlib; do
+      echo "$size filter-$codec $(time_filter "$codec" "$file")" >>"$results"
+      echo "$size bare-$codec $("$work/libdeflate/bench/bare-codec" "$codec" "$file")" >>"$results"
+    done
+  done
+done
+
+# The median of field $3 of the lines whose first two fields are $1 and $2.
+pick() { awk -v a="$1" -v b="$2" -v f="$3" '$1 == a && $2 == b { print $f }' "$results" | median; }
+
+echo "Medians of $runs runs, CPU seconds (user + sys)."
+printf '%6s %9s %12s %10s %10s %15s | %12s %12s %12s\n' MB 'file MB' \
+  filter-libd filter-zlib bare-zlib bare-libdeflate \
+  'libd/bare-z' 'libd/bare-l' 'zlib/bare-z'
+start_libdeflate=$(pick empty libdeflate 3)
+start_zlib=$(pick empty zlib 3)
+for size in $sizes; do
+  file_mb=$(stat -c %s "$work/creature-$size.pray" | awk '{ printf "%.1f", $1 / 1048576 }')
+  fl=$(pick "$size" filter-libdeflate 3)
+  fz=$(pick "$size" filter-zlib 3)
+  bz=$(pick "$size" bare-zlib 3)
+  bl=$(pick "$size" bare-libdeflate 3)
+  awk -v s="$size" -v m="$file_mb" -v fl="$fl" -v fz="$fz" -v bz="$bz" -v bl="$bl" 'BEGIN {
+    printf "%6s %9s %12.3f %10.3f %10.3f %15.3f | %12.2f %12.2f %12.2f\n",
+      s, m, fl, fz, bz, bl, fl / bz, fl / bl, fz / bz }'
+done
+echo "Targets: libd/bare-z <= 0.60, libd/bare-l <= 1.10, zlib/bare-z <= 1.05."
+
+echo
+echo "Peak memory (max RSS) against what the filter has to hold: input + decoded data of"
+echo "every block + the creature's payload + one output block. 'net' leaves out what the"
+echo "process holds before any work (its RSS on an empty file)."
+printf '%6s %10s %10s %10s %10s %10s %10s %10s\n' MB needed 'libd RSS' 'zlib RSS' \
+  'libd/need' 'zlib/need' 'libd net' 'zlib net'
+rss_start_libdeflate=$(pick empty libdeflate 4)
+rss_start_zlib=$(pick empty zlib 4)
+for size in $sizes; do
+  awk -v s="$size" -v n="$(pick "$size" bare-libdeflate 4)" \
+    -v rl="$(pick "$size" filter-libdeflate 4)" -v rz="$(pick "$size" filter-zlib 4)" \
+    -v sl="$rss_start_libdeflate" -v sz="$rss_start_zlib" 'BEGIN {
+    n /= 1048576; rl /= 1024; rz /= 1024; sl /= 1024; sz /= 1024
+    printf "%6s %8.1fMB %8.1fMB %8.1fMB %10.2f %10.2f %10.2f %10.2f\n",
+      s, n, rl, rz, rl / n, rz / n, (rl - sl) / n, (rz - sz) / n }'
+done
+echo "Target: within 10% (ratio <= 1.10)."
+
+echo
+echo "Time per megabyte of decoded data, after process start ($start_libdeflate s libdeflate, $start_zlib s zlib)."
+printf '%6s %16s %16s\n' MB 'libd ms/MB' 'zlib ms/MB'
+for size in $sizes; do
+  awk -v s="$size" -v fl="$(pick "$size" filter-libdeflate 3)" -v fz="$(pick "$size" filter-zlib 3)" \
+    -v sl="$start_libdeflate" -v sz="$start_zlib" 'BEGIN {
+    printf "%6s %16.2f %16.2f\n", s, (fl - sl) * 1000 / s, (fz - sz) * 1000 / s }'
+done
+echo "Target: within 15% of each other across sizes."
+
+echo
+echo "Codec and patch alone (Google Benchmark, default build):"
+"$work/libdeflate/bench/codec-benchmark" --benchmark_min_time=0.5 2>/dev/null | tail -n +4

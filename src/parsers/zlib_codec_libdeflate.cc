@@ -1,0 +1,52 @@
+// The encoder on libdeflate, which compresses a whole buffer in one call, in
+// about half zlib's time. Decoding stays with zlib: libdeflate accepts a few
+// streams that DEFLATE forbids (the reserved length codes 286 and 287 and
+// distance codes 30 and 31), which have to fail as corrupt.
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "parsers/zlib_codec_backends.h"
+
+namespace {
+
+/// The stream of no bytes: the header, one fixed-code block holding only its
+/// end, and the Adler-32 value 1. libdeflate writes an empty stored block
+/// instead, three bytes longer; this is the stream zlib writes.
+constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
+                                         0x00, 0x00, 0x00, 0x01};
+
+/// A compressor that is freed when it goes out of scope.
+using Compressor =
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
+
+}  // namespace
+
+namespace libdeflate_backend {
+
+Status deflate_zlib_append(ByteView data, Bytes& out) {
+  if (data.empty()) {
+    out.insert(out.end(), std::begin(EMPTY_STREAM), std::end(EMPTY_STREAM));
+    return {};
+  }
+  const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
+                              &libdeflate_free_compressor);
+  if (compressor == nullptr) out_of_memory_stop();
+
+  const std::size_t start = out.size();
+  const std::size_t bound =
+      libdeflate_zlib_compress_bound(compressor.get(), data.size());
+  out.resize(start + bound);
+  const std::size_t written = libdeflate_zlib_compress(
+      compressor.get(), data.data(), data.size(), out.data() + start, bound);
+  if (written == 0) {
+    out.resize(start);
+    return RunError::from_io_text("compression failed: the stream outgrew its bound");
+  }
+  out.resize(start + written);
+  return {};
+}
+
+}  // namespace libdeflate_backend

@@ -1,0 +1,189 @@
+// The codec on zlib's streaming interface.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string>
+
+#include "parsers/zlib_codec_backends.h"
+
+namespace {
+
+/// A 32 KiB window, with the zlib wrapper around the DEFLATE data.
+constexpr int WINDOW_BITS = 15;
+/// zlib's default memory use for the compressor.
+constexpr int MEMORY_LEVEL = 8;
+
+/// The least room added when the output buffer is full.
+constexpr std::size_t MIN_GROWTH = std::size_t{4} * 1024;
+
+/// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
+constexpr std::size_t MAX_CHUNK = std::numeric_limits<uInt>::max();
+
+/// How much of `remaining` bytes zlib can be handed in one call.
+uInt chunk_size(std::size_t remaining) {
+  return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
+}
+
+/// The scratch room the rest of a stream is counted through.
+constexpr std::size_t COUNTING_ROOM = std::size_t{64} * 1024;
+
+/// Hands zlib the next chunks of `input` from byte `consumed` and of `room`
+/// from byte `written`.
+void offer(z_stream& stream, ByteView input, std::size_t consumed,
+           std::span<std::uint8_t> room, std::size_t written) {
+  // zlib's API takes a non-const pointer but never writes through next_in.
+  stream.next_in = const_cast<Bytef*>(input.data() + consumed);
+  stream.avail_in = chunk_size(input.size() - consumed);
+  stream.next_out = room.data() + written;
+  stream.avail_out = chunk_size(room.size() - written);
+}
+
+/// What one stretch of inflating did.
+struct Stretch {
+  /// Z_STREAM_END when the stream is complete, Z_OK when the room is full,
+  /// otherwise the zlib error.
+  int status;
+  /// Bytes written into the room.
+  std::size_t written;
+};
+
+/// Inflates `stream`, reading `input` from byte `consumed` on and moving
+/// `consumed` along, into `room` until the stream ends, fails or fills it.
+Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
+                     std::span<std::uint8_t> room) {
+  std::size_t written = 0;
+  for (;;) {
+    if (written == room.size()) return {Z_OK, written};
+    offer(stream, input, consumed, room, written);
+    const uInt offered_in = stream.avail_in;
+    const uInt offered_out = stream.avail_out;
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    consumed += offered_in - stream.avail_in;
+    written += offered_out - stream.avail_out;
+    if (status == Z_OK) continue;
+    // No progress is only final once every chunk of input has been offered.
+    if (status == Z_BUF_ERROR && consumed < input.size()) continue;
+    return {status, written};
+  }
+}
+
+/// Counts, without keeping them, the bytes the rest of `stream` decodes to,
+/// on a copy so that `stream` itself stays where it is; fails as soon as
+/// they pass `max_rest`.
+Expected<std::uint64_t, DecodeError> count_rest(z_stream& stream, ByteView input,
+                                                std::size_t consumed,
+                                                std::uint64_t max_rest) {
+  z_stream probe{};
+  const int copied = inflateCopy(&probe, &stream);
+  if (copied == Z_MEM_ERROR) out_of_memory_stop();
+  if (copied != Z_OK) return CORRUPT_STREAM;
+  Bytes scratch(COUNTING_ROOM);
+  std::uint64_t counted = 0;
+  Stretch stretch{Z_OK, 0};
+  while (stretch.status == Z_OK && counted <= max_rest) {
+    stretch = inflate_into(probe, input, consumed, scratch);
+    counted += stretch.written;
+  }
+  inflateEnd(&probe);
+  if (stretch.status == Z_MEM_ERROR) out_of_memory_stop();
+  if (counted > max_rest) return TOO_LARGE_STREAM;
+  if (stretch.status != Z_STREAM_END) return CORRUPT_STREAM;
+  return counted;
+}
+
+/// Deflates all of `input` into `out` from its byte `produced` on, a chunk
+/// at a time, growing `out` should the room it was given run out. Leaves
+/// `out` at the end of the stream and returns the status of the last step,
+/// Z_STREAM_END when the stream is complete.
+int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produced) {
+  std::size_t consumed = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (produced == out.size()) out.resize(produced + std::max(produced, MIN_GROWTH));
+    offer(stream, input, consumed, out, produced);
+    const uInt offered_in = stream.avail_in;
+    const uInt offered_out = stream.avail_out;
+    const bool all_offered = offered_in == input.size() - consumed;
+    status = deflate(&stream, all_offered ? Z_FINISH : Z_NO_FLUSH);
+    consumed += offered_in - stream.avail_in;
+    produced += offered_out - stream.avail_out;
+    if (status == Z_BUF_ERROR && consumed < input.size()) status = Z_OK;
+  }
+  out.resize(produced);
+  return status;
+}
+
+}  // namespace
+
+namespace zlib_backend {
+
+Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
+                                         std::uint64_t size_hint,
+                                         std::uint64_t max_size) {
+  z_stream stream{};
+  const int started = inflateInit(&stream);
+  if (started == Z_MEM_ERROR) out_of_memory_stop();
+  // Otherwise only a zlib library that does not match its header fails here.
+  if (started != Z_OK) return CORRUPT_STREAM;
+
+  // One spare byte lets a stream whose size was known end in the first
+  // stretch; the room is only written, and so only costs memory, as output
+  // reaches it.
+  const std::uint64_t limit = output_limit(max_size);
+  Bytes out(static_cast<std::size_t>(
+      std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit)));
+  std::size_t consumed = 0;
+  Stretch stretch = inflate_into(stream, encoded, consumed, out);
+  std::size_t produced = stretch.written;
+  if (stretch.status == Z_OK) {
+    // The room ran out. Rather than grow by copies, which a bomb would drive
+    // to the cap, learn on a copy of the stream what the rest decodes to and
+    // make room for exactly that, once.
+    const Expected<std::uint64_t, DecodeError> rest =
+        count_rest(stream, encoded, consumed, max_size - std::min<std::uint64_t>(produced, max_size));
+    if (!rest.has_value()) {
+      inflateEnd(&stream);
+      return rest.error();
+    }
+    Bytes grown(produced + static_cast<std::size_t>(rest.value()) + 1);
+    std::copy_n(out.begin(), produced, grown.begin());
+    out = std::move(grown);
+    stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
+    produced += stretch.written;
+  }
+  inflateEnd(&stream);
+
+  if (stretch.status == Z_MEM_ERROR) out_of_memory_stop();
+  if (produced > max_size) return TOO_LARGE_STREAM;
+  if (stretch.status != Z_STREAM_END) return CORRUPT_STREAM;
+  out.resize(produced);
+  trim_spare_room(out);
+  return out;
+}
+
+Status deflate_zlib_append(ByteView data, Bytes& out) {
+  z_stream stream{};
+  const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
+                                   WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
+  if (started == Z_MEM_ERROR) out_of_memory_stop();
+  if (started != Z_OK) return RunError::from_io_text("compressor could not be set up");
+
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(deflateBound(
+                         &stream, static_cast<uLong>(chunk_size(data.size())))));
+  const int status = deflate_into(stream, data, out, start);
+  std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
+  deflateEnd(&stream);
+
+  if (status == Z_MEM_ERROR) out_of_memory_stop();
+  if (status != Z_STREAM_END) {
+    out.resize(start);
+    return RunError::from_io_text("compression failed: " + failure);
+  }
+  return {};
+}
+
+}  // namespace zlib_backend
