@@ -17,11 +17,12 @@ void prepare_standard_streams();
 Expected<Bytes, RunError> read_all(int fd);
 
 /// Writes all of `bytes` to `fd`, retrying partial and interrupted writes.
-/// Returns 0 or the errno value of the failure. A descriptor that is not
-/// open at all takes every write; one open for reading only fails.
+/// Returns 0 or the error code of the failure (errno; on Windows a Win32
+/// error code). A descriptor that is not open at all takes every write; one
+/// open for reading only fails.
 int write_all(int fd, ByteView bytes);
 
-/// Writes `text` unbuffered to standard error; returns 0 or an errno value.
+/// Writes `text` unbuffered to standard error; returns 0 or an error code.
 int write_to_stderr(std::string_view text);
 
 /// A buffered writer over one output descriptor.
