@@ -37,8 +37,10 @@ constexpr std::size_t READ_CHUNK = 64 * 1024;
 // and written directly: the C runtime's text mode would turn CR LF into LF,
 // LF into CR LF, and stop reading at the first 0x1A.
 
+/// The descriptor of standard input.
+constexpr int STDIN_FD = 0;
 /// The descriptors of standard input, output and error.
-constexpr int STANDARD_FDS[] = {0, STDOUT_FD, STDERR_FD};
+constexpr int STANDARD_FDS[] = {STDIN_FD, STDOUT_FD, STDERR_FD};
 
 /// What _get_osfhandle gives for a descriptor with no handle behind it: the
 /// process was started without that stream.
