@@ -163,7 +163,7 @@ double cpu_seconds() {
 int main(int argc, char** argv) {
   const std::string_view which = argc == 3 ? argv[1] : "";
   if (which != "zlib" && which != "libdeflate") {
-    std::fputs("usage: bare-codec zlib|libdeflate FILE\n", stderr);
+    (void)std::fputs("usage: bare-codec zlib|libdeflate FILE\n", stderr);
     return 2;
   }
   std::ifstream in(argv[2], std::ios::binary);

@@ -29,7 +29,7 @@ const Bytes& payload_stream() {
 /// for an archive, or the true size as for a block.
 void inflate_payload(benchmark::State& state) {
   const auto hint = static_cast<std::uint64_t>(state.range(0));
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     Expected<Bytes, DecodeError> decoded = inflate_all(payload_stream(), hint);
     benchmark::DoNotOptimize(decoded.value().data());
   }
@@ -39,7 +39,7 @@ BENCHMARK(inflate_payload)->Arg(0)->Arg(PAYLOAD_SIZE)->Unit(benchmark::kMillisec
 
 /// Encodes the payload at level 6.
 void deflate_payload(benchmark::State& state) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     Expected<Bytes, RunError> stream = deflate_zlib(payload());
     benchmark::DoNotOptimize(stream.value().data());
   }
@@ -50,7 +50,7 @@ BENCHMARK(deflate_payload)->Unit(benchmark::kMillisecond);
 /// Revives the creature of one archive: decode, search, patch, encode.
 void resurrect_block(benchmark::State& state) {
   const Bytes archive = encode_archive(payload()).value();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     Expected<Bytes, RunError> revived = resurrect_creature_block(archive);
     benchmark::DoNotOptimize(revived.value().data());
   }

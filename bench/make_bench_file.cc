@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const auto parsed = std::from_chars(
       argument.data(), argument.data() + argument.size(), megabytes);
   if (argument.empty() || parsed.ec != std::errc{} || megabytes == 0) {
-    std::fputs("usage: make-bench-file MEGABYTES > file.pray\n", stderr);
+    (void)std::fputs("usage: make-bench-file MEGABYTES > file.pray\n", stderr);
     return 2;
   }
   bool written = std::fwrite(PRAY_MAGIC.data(), 1, PRAY_MAGIC.size(), stdout) ==

@@ -20,7 +20,7 @@ double seconds(const timeval& time) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fputs("usage: measure INPUT OUTPUT COMMAND [ARGUMENT...]\n", stderr);
+    (void)std::fputs("usage: measure INPUT OUTPUT COMMAND [ARGUMENT...]\n", stderr);
     return 2;
   }
   const pid_t child = fork();

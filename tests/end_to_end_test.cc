@@ -1,12 +1,6 @@
-// Runs the built executable over real pipes, files and closed descriptors.
-#include <fcntl.h>
+// Runs the built executable over real pipes, files and closed streams.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -15,9 +9,11 @@
 #include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
+#include "process_runner.h"
 
 namespace {
 
+#ifndef _WIN32
 #if defined(__SANITIZE_ADDRESS__)
 #define PRAY_RESURRECT_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -32,130 +28,10 @@ constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;
 #else
 constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = true;
 #endif
+#endif
 
-/// What the child gets as one of its standard streams.
-enum class Stream {
-  Pipe,        // a pipe to or from the test
-  Closed,      // no descriptor at all
-  DevFull,     // /dev/full: every write fails with ENOSPC
-  ReaderGone,  // stdout: a pipe whose reading end is already closed
-  Directory,   // stdin: a directory, which cannot be read
-  WrongWay,    // open, but only for the other direction
-};
-
-/// How to start the executable.
-struct Launch {
-  Bytes input = {};
-  Stream in = Stream::Pipe;
-  Stream out = Stream::Pipe;
-  Stream err = Stream::Pipe;
-  std::vector<std::string> arguments = {};
-  rlim_t address_space_limit = RLIM_INFINITY;
-};
-
-/// How a run ended and what it wrote.
-struct Outcome {
-  int status = -1;
-  Bytes out;
-  std::string err;
-};
-
-/// In the child: makes descriptor `target` what `stream` says.
-void attach(Stream stream, int target, int pipe_end) {
-  switch (stream) {
-    case Stream::Pipe:
-    case Stream::ReaderGone:
-      dup2(pipe_end, target);
-      break;
-    case Stream::Closed:
-      close(target);
-      break;
-    case Stream::DevFull:
-      dup2(open("/dev/full", O_RDWR), target);
-      break;
-    case Stream::Directory:
-      dup2(open(".", O_RDONLY | O_DIRECTORY), target);
-      break;
-    case Stream::WrongWay:
-      dup2(open("/dev/null", target == 0 ? O_WRONLY : O_RDONLY), target);
-      break;
-  }
-}
-
-/// Runs the executable to its end, feeding its input and collecting its output.
-Outcome run(const Launch& launch) {
-  (void)std::signal(SIGPIPE, SIG_IGN);
-  int in_pipe[2];
-  int out_pipe[2];
-  int err_pipe[2];
-  EXPECT_EQ(pipe(in_pipe), 0);
-  EXPECT_EQ(pipe(out_pipe), 0);
-  EXPECT_EQ(pipe(err_pipe), 0);
-
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit limit{launch.address_space_limit, launch.address_space_limit};
-    setrlimit(RLIMIT_AS, &limit);
-    attach(launch.in, 0, in_pipe[0]);
-    attach(launch.out, 1, out_pipe[1]);
-    attach(launch.err, 2, err_pipe[1]);
-    for (const int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0],
-                         err_pipe[1]}) {
-      if (fd > 2) close(fd);
-    }
-    std::vector<char*> argv = {const_cast<char*>(PRAY_RESURRECT_EXECUTABLE)};
-    for (const std::string& argument : launch.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (launch.out == Stream::ReaderGone) close(out_pipe[0]);
-  fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
-
-  Outcome outcome;
-  std::size_t written = 0;
-  pollfd fds[3] = {{in_pipe[1], POLLOUT, 0},
-                   {launch.out == Stream::ReaderGone ? -1 : out_pipe[0], POLLIN, 0},
-                   {err_pipe[0], POLLIN, 0}};
-  if (launch.input.empty()) {
-    close(in_pipe[1]);
-    fds[0].fd = -1;
-  }
-  while (fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0) {
-    if (poll(fds, 3, -1) < 0) continue;
-    if (fds[0].revents != 0) {
-      const ssize_t count =
-          write(fds[0].fd, launch.input.data() + written, launch.input.size() - written);
-      if (count > 0) written += static_cast<std::size_t>(count);
-      if (count < 0 || written == launch.input.size()) {
-        close(fds[0].fd);
-        fds[0].fd = -1;
-      }
-    }
-    char buffer[65536];
-    for (int i = 1; i < 3; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
-      if (count <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-      } else if (i == 1) {
-        outcome.out.insert(outcome.out.end(), buffer, buffer + count);
-      } else {
-        outcome.err.append(buffer, static_cast<std::size_t>(count));
-      }
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  return outcome;
-}
+/// Runs the executable under test.
+Outcome run(const Launch& launch) { return run_process(PRAY_RESURRECT_EXECUTABLE, launch); }
 
 /// The contents of a file.
 Bytes read_file(const char* path) {
@@ -189,6 +65,23 @@ Bytes written_form(const Bytes& block) {
 const char* const FATAL_DECOMPRESS =
     "pray-resurrect: fatal: Unable to decompress data!: corrupt deflate stream\n";
 const char* const LOCUS_NOTE = "Clearing death trigger locus!\n";
+
+#ifdef _WIN32
+/// Win32's ERROR_NO_DATA: a write to a pipe whose reader has gone.
+constexpr int PIPE_BEING_CLOSED = 232;
+/// Win32's ERROR_ACCESS_DENIED: a handle used in the direction it was not
+/// opened for.
+constexpr int ACCESS_DENIED = 5;
+/// The report when the reader of standard output has gone.
+const std::string READER_GONE_REPORT = "Error: " + describe_os_error(PIPE_BEING_CLOSED) + "\n";
+/// The report when a standard stream is open only for the other direction.
+const std::string WRONG_WAY_REPORT = "Error: " + describe_os_error(ACCESS_DENIED) + "\n";
+#else
+/// The report when the reader of standard output has gone.
+const std::string READER_GONE_REPORT = "Error: Broken pipe (os error 32)\n";
+/// The report when a standard stream is open only for the other direction.
+const std::string WRONG_WAY_REPORT = "Error: Bad file descriptor (os error 9)\n";
+#endif
 
 TEST(EndToEnd, RevivesTheShippedExampleAndChangesNothingElse) {
   const Bytes input = read_file(PRAY_RESURRECT_EXAMPLE);
@@ -312,35 +205,78 @@ TEST(EndToEnd, CommandLineArgumentsChangeNothing) {
   EXPECT_EQ(with_arguments.err, plain.err);
 }
 
-TEST(EndToEnd, KeepsEveryByteOfLargeBinaryBlocks) {
-  // Bytes that text-mode streams would change: CR, LF and 0x1A everywhere.
-  Bytes binary;
-  for (std::size_t i = 0; i < 300000; ++i) {
-    const std::uint8_t pick[] = {'\r', '\n', 0x1A, 0x00, 0xFF, static_cast<std::uint8_t>(i)};
-    binary.push_back(pick[i % 6]);
+/// `size` bytes of what text-mode streams change: CR, LF, CR LF, LF CR and
+/// 0x1A, at which Windows' text-mode reading stops, among other bytes.
+Bytes text_mode_bait(std::size_t size) {
+  constexpr std::uint8_t CR = '\r';
+  constexpr std::uint8_t LF = '\n';
+  constexpr std::uint8_t END_OF_FILE_MARK = 0x1A;
+  const std::uint8_t pattern[] = {CR, LF, END_OF_FILE_MARK, LF, CR, CR, CR, LF, 0x00, 0xFF};
+  Bytes out(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    out[i] = i % 11 == 10 ? static_cast<std::uint8_t>(i) : pattern[i % 11];
   }
-  const std::string name = "\r\n\x1a name\r\n";
-  const Bytes input = pray_file({plain_block("PHOT", name, binary),
-                                 compressed_block("GENE", name, binary),
-                                 creature_block(name)});
-  const Outcome outcome = run({.input = input});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, LOCUS_NOTE);
-  const PrayFile written = blocks_of(outcome.out);
-  ASSERT_EQ(written.size(), 3U);
-  for (const PrayBlock& block : written) {
-    EXPECT_EQ(std::string(block.name.begin(), block.name.end()), block_name(name));
+  return out;
+}
+
+TEST(EndToEnd, KeepsEveryByteThatTextModeWouldChange) {
+  const std::string name = "\r\n\x1a name\r\n\x1a\n\r";
+  const Bytes bait = text_mode_bait(300000);
+  // A creature made of the same bytes: around the record, inside it, and in
+  // both fields (state 0x0A0D, locus bits 0x1A0D0A1A).
+  Bytes alive_payload = concat({text_mode_bait(1000),
+                                Bytes(LIFE_FACULTY_SIGNATURE.begin(), LIFE_FACULTY_SIGNATURE.end()),
+                                text_mode_bait(LIFE_FACULTY_WINDOW_SIZE + 500)});
+  const std::size_t window = 1000 + LIFE_FACULTY_SIGNATURE.size();
+  alive_payload = with_record_fields(alive_payload, window, 0x0A0D, 0x1A0D0A1A);
+  const Bytes dead_payload = with_record_fields(alive_payload, window, DEAD_STATE, 0x0A1A0D0A);
+  const Bytes alive = compressed_block("CREA", name, creature_archive(alive_payload));
+  const Bytes dead = compressed_block("CREA", name, creature_archive(dead_payload));
+  // The block the filter should write for a creature with `payload`.
+  const auto revived = [&](const Bytes& payload, std::uint16_t state) {
+    return written_form(compressed_block(
+        "CREA", name, encode_archive(with_record_fields(payload, window, state, 0)).value()));
+  };
+  const Bytes plain = plain_block("PHOT", name, bait);
+  const Bytes compressed = compressed_block("GENE", name, bait);
+  const Bytes end_mark_first = plain_block("\x1a\r\n\r", "\x1a", bytes_of("\x1a\r\n"));
+
+  const struct {
+    const char* file;
+    Bytes input;
+    int status;
+    Bytes out;
+    std::string err;
+  } cases[] = {
+      {"plain and compressed blocks, then creatures", pray_file({plain, compressed, alive, dead}),
+       0,
+       concat({bytes_of("PRAY"), written_form(plain), written_form(compressed),
+               revived(alive_payload, 0x0A0D), revived(dead_payload, REVIVED_STATE)}),
+       "This creature is not dead! State: 2573\n" + std::string(LOCUS_NOTE) + LOCUS_NOTE},
+      {"0x1A right after the magic", pray_file({end_mark_first}), 0,
+       concat({bytes_of("PRAY"), written_form(end_mark_first)}), ""},
+      {"report on bytes past CR LF and 0x1A", bytes_of("PR\r\n\x1a\x1a""AY"), 1, {},
+       "Error: error Tag at: [\n    80,\n    82,\n    13,\n    10,\n    26,\n    26,\n"
+       "    65,\n    89,\n]\n"},
+  };
+  for (const auto& test : cases) {
+    const Outcome outcome = run({.input = test.input});
+    EXPECT_EQ(outcome.status, test.status) << test.file;
+    EXPECT_EQ(outcome.out, test.out) << test.file;
+    EXPECT_EQ(outcome.err, test.err) << test.file;
   }
-  EXPECT_EQ(written[0].data, binary);
-  EXPECT_EQ(written[1].data, binary);
+}
+
+/// A block larger than the output buffer, written straight through, with a
+/// creature after it that must never be reached.
+Bytes large_block_first() {
+  return pray_file(
+      {plain_block("PHOT", "large", Bytes(200000, 0x1A)), creature_block("never reached")});
 }
 
 TEST(EndToEnd, StreamFailuresAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
-  // A block larger than the output buffer, written straight through, with a
-  // creature after it that must never be reached.
-  const Bytes large_first = pray_file({plain_block("PHOT", "large", Bytes(200000, 0x1A)),
-                                       creature_block("never reached")});
+  const Bytes large_first = large_block_first();
   const struct {
     const char* streams;
     Launch launch;
@@ -348,26 +284,43 @@ TEST(EndToEnd, StreamFailuresAreReported) {
     std::string err;
   } cases[] = {
       {"reader of stdout gone", {.input = example, .out = Stream::ReaderGone}, 1,
-       "Error: Broken pipe (os error 32)\n"},
+       READER_GONE_REPORT},
       {"reader gone at a large block", {.input = large_first, .out = Stream::ReaderGone}, 1,
-       "Error: Broken pipe (os error 32)\n"},
+       READER_GONE_REPORT},
+      {"stdout open for reading only", {.input = example, .out = Stream::WrongWay}, 1,
+       WRONG_WAY_REPORT},
+      {"stdin open for writing only", {.in = Stream::WrongWay}, 1, WRONG_WAY_REPORT},
+      {"stdin closed", {.in = Stream::Closed}, 1, "Error: error Tag at: []\n"},
+      {"stdout closed", {.input = example, .out = Stream::Closed}, 0, LOCUS_NOTE},
+      {"stderr closed on failure", {.input = bytes_of("AB"), .err = Stream::Closed}, 1, ""},
+      {"stderr open for reading only when a note is due",
+       {.input = example, .err = Stream::WrongWay}, 101, ""},
+  };
+  for (const auto& test : cases) {
+    const Outcome outcome = run(test.launch);
+    EXPECT_EQ(outcome.status, test.status) << test.streams;
+    EXPECT_EQ(outcome.err, test.err) << test.streams;
+  }
+}
+
+#ifndef _WIN32
+TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
+  const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  const Bytes large_first = large_block_first();
+  const struct {
+    const char* streams;
+    Launch launch;
+    int status;
+    std::string err;
+  } cases[] = {
       {"stdout on a full disk", {.input = example, .out = Stream::DevFull}, 1,
        "Error: No space left on device (os error 28)\n"},
       {"full disk at a large block", {.input = large_first, .out = Stream::DevFull}, 1,
        "Error: No space left on device (os error 28)\n"},
-      {"stdout open for reading only", {.input = example, .out = Stream::WrongWay}, 1,
-       "Error: Bad file descriptor (os error 9)\n"},
       {"stdin a directory", {.in = Stream::Directory}, 1, "Error: Is a directory (os error 21)\n"},
-      {"stdin open for writing only", {.in = Stream::WrongWay}, 1,
-       "Error: Bad file descriptor (os error 9)\n"},
-      {"stdin closed", {.in = Stream::Closed}, 1, "Error: error Tag at: []\n"},
-      {"stdout closed", {.input = example, .out = Stream::Closed}, 0, LOCUS_NOTE},
-      {"stderr closed on failure", {.input = bytes_of("AB"), .err = Stream::Closed}, 1, ""},
       {"stderr full when a note is due", {.input = example, .err = Stream::DevFull}, 101, ""},
       {"stderr full when the report is due", {.input = bytes_of("AB"), .err = Stream::DevFull},
        101, ""},
-      {"stderr open for reading only when a note is due",
-       {.input = example, .err = Stream::WrongWay}, 101, ""},
   };
   for (const auto& test : cases) {
     const Outcome outcome = run(test.launch);
@@ -395,7 +348,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   };
   for (const auto& test : cases) {
     const Outcome outcome =
-        run({.input = pray_file(test.blocks), .address_space_limit = rlim_t{256} << 20});
+        run({.input = pray_file(test.blocks), .address_space_limit = std::size_t{256} << 20});
     EXPECT_EQ(outcome.status, 0) << test.file;
     EXPECT_EQ(outcome.err, "") << test.file;
     EXPECT_EQ(blocks_of(outcome.out).size(), test.blocks.size()) << test.file;
@@ -410,11 +363,12 @@ TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
   for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
     const Outcome outcome =
         run({.input = pray_file({raw_block("GENE", "bomb", bomb, size_field, 1)}),
-             .address_space_limit = rlim_t{128} << 20});
+             .address_space_limit = std::size_t{128} << 20});
     EXPECT_EQ(outcome.status, 1) << size_field;
     EXPECT_EQ(outcome.err, "Error: out of memory\n") << size_field;
     EXPECT_TRUE(outcome.out.empty()) << size_field;
   }
 }
+#endif
 
 }  // namespace

@@ -1,8 +1,14 @@
 // Writes the example PRAY file that the README's quick start revives: a dead
 // creature beside the kinds of blocks that travel with one.
-#include <cstdio>
-
 #include "fixtures.h"
+#include "main/standard_streams.h"
+
+namespace {
+
+/// The descriptor of standard output.
+constexpr int STDOUT_FD = 1;
+
+}  // namespace
 
 int main() {
   Bytes genome;
@@ -22,6 +28,6 @@ int main() {
       compressed_block("GENE", "dead-norn.genetics", genome),
       compressed_block("PHOT", "dead-norn.photo", photo),
   });
-  const bool written = std::fwrite(file.data(), 1, file.size(), stdout) == file.size();
-  return written && std::fflush(stdout) == 0 ? 0 : 1;
+  // Raw bytes on every platform, as the filter writes them.
+  return write_all(STDOUT_FD, file) == 0 ? 0 : 1;
 }

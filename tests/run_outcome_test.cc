@@ -27,9 +27,23 @@ TEST(RenderParseFailure, ListsEveryByteOnALineOfItsOwn) {
 }
 
 TEST(RunError, MessageDependsOnItsSource) {
+#ifdef _WIN32
+  // Win32 error codes: ERROR_NO_DATA, for a pipe whose reader has gone, and
+  // one the system has no text for. The system's descriptions end in CR LF,
+  // which a report must not.
+  for (const int code : {232, 0x2FFFFFFF}) {
+    const std::string message = RunError::from_os_error(code).message();
+    const std::string suffix = " (os error " + std::to_string(code) + ")";
+    ASSERT_GT(message.size(), suffix.size());
+    EXPECT_EQ(message.substr(message.size() - suffix.size()), suffix);
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+  }
+  EXPECT_NE(RunError::from_os_error(232).message(), RunError::from_os_error(5).message());
+#else
   EXPECT_EQ(RunError::from_os_error(EPIPE).message(), "Broken pipe (os error 32)");
   EXPECT_EQ(RunError::from_os_error(ENOSPC).message(),
             "No space left on device (os error 28)");
+#endif
   EXPECT_EQ(RunError::from_io_text("compression failed").message(), "compression failed");
   EXPECT_EQ(RunError::from_message("Unable to locate LifeFaculty").message(),
             "Unable to locate LifeFaculty");

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 
@@ -17,9 +21,15 @@ struct TempFile {
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
+  /// Moves the file position back to the start.
+  void rewind() const { EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0); }
+
+  /// Everything written to the file so far.
   Bytes contents() const {
-    Bytes out(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)));
-    EXPECT_EQ(pread(fd, out.data(), out.size(), 0), static_cast<ssize_t>(out.size()));
+    EXPECT_EQ(std::fseek(file, 0, SEEK_END), 0);
+    Bytes out(static_cast<std::size_t>(std::ftell(file)));
+    rewind();
+    EXPECT_EQ(std::fread(out.data(), 1, out.size(), file), out.size());
     return out;
   }
 
@@ -50,31 +60,44 @@ TEST(BufferedOutput, KeepsByteOrderAcrossTheBufferBoundary) {
 }
 
 TEST(BufferedOutput, WriteFailureIsAnOsError) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  BufferedOutput output(writer_to(full));
+#ifdef _WIN32
+  // A handle open for reading only: Win32's ERROR_ACCESS_DENIED.
+  const int failing = _open("NUL", _O_RDONLY);
+  const std::string expected = describe_os_error(5);
+#else
+  const int failing = open("/dev/full", O_WRONLY);
+  const std::string expected = "No space left on device (os error 28)";
+#endif
+  ASSERT_GE(failing, 0);
+  BufferedOutput output(writer_to(failing));
   ASSERT_TRUE(output.write(bytes_of("PRAY")).has_value());
   Status flushed = output.flush();
   ASSERT_FALSE(flushed.has_value());
-  EXPECT_EQ(flushed.error().message(), "No space left on device (os error 28)");
-  close(full);
+  EXPECT_EQ(flushed.error().message(), expected);
+  close(failing);
 }
 
-TEST(ReadAll, ReadsEverythingAndTreatsAClosedDescriptorAsEmpty) {
+TEST(ReadAll, ReadsEveryByte) {
   TempFile file;
-  const Bytes data = pattern(200000, 9);
+  // CR, LF and 0x1A among them: nothing may be translated or end the input.
+  const Bytes data = concat({pattern(200000, 9), bytes_of("\r\n\x1a\n\r\x1a")});
   ASSERT_EQ(write_all(file.fd, data), 0);
-  ASSERT_EQ(lseek(file.fd, 0, SEEK_SET), 0);
+  file.rewind();
   Expected<Bytes, RunError> read = read_all(file.fd);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read.value(), data);
+  EXPECT_EQ(file.contents(), data);
+}
 
+#ifndef _WIN32
+TEST(ReadAll, TreatsAClosedDescriptorAsEmpty) {
+  TempFile file;
   const int closed = dup(file.fd);
   close(closed);
   Expected<Bytes, RunError> nothing = read_all(closed);
   ASSERT_TRUE(nothing.has_value());
   EXPECT_TRUE(nothing.value().empty());
-  EXPECT_EQ(write_all(closed, data), 0);
+  EXPECT_EQ(write_all(closed, pattern(10, 1)), 0);
 }
 
 TEST(ReadAll, DirectoryIsAnOsError) {
@@ -85,5 +108,6 @@ TEST(ReadAll, DirectoryIsAnOsError) {
   EXPECT_EQ(read.error().message(), "Is a directory (os error 21)");
   close(directory);
 }
+#endif
 
 }  // namespace

@@ -1,5 +1,15 @@
 #include "main/run_outcome.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#endif
+
 #include <initializer_list>
 #include <system_error>
 
@@ -45,6 +55,39 @@ struct Overloaded : Handlers... {
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+#ifdef _WIN32
+/// Room for the longest description the system gives of an error code.
+constexpr DWORD DESCRIPTION_CAPACITY = 1024;
+
+/// The system's description of a Win32 error code, in UTF-8 and on one line:
+/// FormatMessage ends it, and sometimes breaks it, with CR LF, and a report
+/// ends in one LF alone.
+std::string describe_win32_error(int code) {
+  wchar_t wide[DESCRIPTION_CAPACITY];
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(code), 0, wide, DESCRIPTION_CAPACITY, nullptr);
+  const int wide_length = static_cast<int>(length);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, nullptr,
+                                       0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, utf8.data(), size, nullptr,
+                      nullptr);
+
+  std::string text;
+  for (const char c : utf8) {
+    const bool line_break = c == '\r' || c == '\n';
+    if (!line_break) {
+      text += c;
+    } else if (!text.empty() && text.back() != ' ') {
+      text += ' ';
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.empty() ? "Unknown error" : text;
+}
+#endif
+
 }  // namespace
 
 RunError RunError::from_os_error(int code) { return RunError(OsError{code}); }
@@ -76,8 +119,12 @@ std::string RunError::message() const {
 }
 
 std::string describe_os_error(int code) {
-  return std::generic_category().message(code) + " (os error " +
-         std::to_string(code) + ")";
+#ifdef _WIN32
+  const std::string description = describe_win32_error(code);
+#else
+  const std::string description = std::generic_category().message(code);
+#endif
+  return description + " (os error " + std::to_string(code) + ")";
 }
 
 RunError render_parse_failure(const ParseFailure& failure) {

@@ -11,7 +11,8 @@
 /// The failure that ends a run with the "Error: " report and exit status 1.
 class RunError {
  public:
-  /// An I/O failure reported by the operating system as an errno value.
+  /// An I/O failure reported by the operating system as an errno value (on
+  /// Windows a Win32 error code).
   static RunError from_os_error(int code);
   /// An I/O failure that carries its own text instead of an error code.
   static RunError from_io_text(std::string text);
@@ -24,7 +25,7 @@ class RunError {
   std::string message() const;
 
  private:
-  /// An errno value from a failed read or write.
+  /// An errno value (Win32 error code) from a failed read or write.
   struct OsError {
     int code;
   };

@@ -18,11 +18,12 @@ void prepare_standard_streams();
 Expected<Bytes, RunError> read_all(int fd);
 
 /// Writes all of `bytes` to `fd`, retrying partial and interrupted writes.
-/// Returns 0 or the errno value of the failure. A descriptor that is not
-/// open at all takes every write; one open for reading only fails.
+/// Returns 0 or the error code of the failure (errno; on Windows a Win32
+/// error code). A descriptor that is not open at all takes every write; one
+/// open for reading only fails.
 int write_all(int fd, ByteView bytes);
 
-/// Writes all of the bytes it is given; returns 0 or an errno value.
+/// Writes all of the bytes it is given; returns 0 or an error code.
 using ByteWriter = std::function<int(ByteView)>;
 
 /// Where the standard streams of a run lead and how its process ends: to the
@@ -48,7 +49,7 @@ ProcessStreams own_process_streams();
 /// Ends the process through process_streams() with `status`.
 [[noreturn]] void end_process_with(int status);
 
-/// Writes `text` unbuffered to standard error; returns 0 or an errno value.
+/// Writes `text` unbuffered to standard error; returns 0 or an error code.
 int write_to_stderr(std::string_view text);
 
 /// A buffered writer over one output stream.

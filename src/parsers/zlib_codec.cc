@@ -16,11 +16,13 @@ namespace {
 
 /// A size hint is trusted up to this many decoded bytes per encoded byte,
 /// beyond what real block data reaches, so that a false hint costs little;
-/// data that does expand further grows its buffer as it is decoded.
+/// data that does expand further is counted and given its room once.
 constexpr std::uint64_t TRUSTED_EXPANSION = 32;
 
-/// Room reserved per encoded byte when no size hint is given.
-constexpr std::uint64_t UNHINTED_EXPANSION = 4;
+/// Room reserved per encoded byte when no size hint is given: creature
+/// payloads decode to about five times their stream, and reserved room
+/// costs memory only where output reaches it.
+constexpr std::uint64_t UNHINTED_EXPANSION = 8;
 
 }  // namespace
 
