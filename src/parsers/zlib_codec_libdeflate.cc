@@ -22,6 +22,16 @@ constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
 using Compressor =
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
+/// The one compressor of the run. A libdeflate compressor carries nothing
+/// from one call to the next, so every stream is still compressed afresh;
+/// only its tables are allocated once instead of for every stream.
+libdeflate_compressor& level_six_compressor() {
+  static const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
+                                     &libdeflate_free_compressor);
+  if (compressor == nullptr) out_of_memory_stop();
+  return *compressor;
+}
+
 }  // namespace
 
 namespace libdeflate_backend {
@@ -31,16 +41,12 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
     out.insert(out.end(), std::begin(EMPTY_STREAM), std::end(EMPTY_STREAM));
     return {};
   }
-  const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
-                              &libdeflate_free_compressor);
-  if (compressor == nullptr) out_of_memory_stop();
-
+  libdeflate_compressor& compressor = level_six_compressor();
   const std::size_t start = out.size();
-  const std::size_t bound =
-      libdeflate_zlib_compress_bound(compressor.get(), data.size());
+  const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, data.size());
   out.resize(start + bound);
   const std::size_t written = libdeflate_zlib_compress(
-      compressor.get(), data.data(), data.size(), out.data() + start, bound);
+      &compressor, data.data(), data.size(), out.data() + start, bound);
   if (written == 0) {
     out.resize(start);
     return RunError::from_io_text("compression failed: the stream outgrew its bound");
