@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 
 #include "fixtures.h"
 #include "main/resurrection.h"
@@ -274,15 +275,31 @@ Bytes large_block_first() {
       {plain_block("PHOT", "large", Bytes(200000, 0x1A)), creature_block("never reached")});
 }
 
+/// A run with some of its streams set up to fail, and how it must end.
+struct StreamCase {
+  /// What is wrong with the streams.
+  const char* streams;
+  /// How the executable is started.
+  Launch launch;
+  /// The exit status it must end with.
+  int status;
+  /// What it must write to standard error.
+  std::string err;
+};
+
+/// Runs every case and expects its exit status and standard error.
+void expect_outcomes(std::span<const StreamCase> cases) {
+  for (const StreamCase& test : cases) {
+    const Outcome outcome = run(test.launch);
+    EXPECT_EQ(outcome.status, test.status) << test.streams;
+    EXPECT_EQ(outcome.err, test.err) << test.streams;
+  }
+}
+
 TEST(EndToEnd, StreamFailuresAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const Bytes large_first = large_block_first();
-  const struct {
-    const char* streams;
-    Launch launch;
-    int status;
-    std::string err;
-  } cases[] = {
+  const StreamCase cases[] = {
       {"reader of stdout gone", {.input = example, .out = Stream::ReaderGone}, 1,
        READER_GONE_REPORT},
       {"reader gone at a large block", {.input = large_first, .out = Stream::ReaderGone}, 1,
@@ -296,23 +313,14 @@ TEST(EndToEnd, StreamFailuresAreReported) {
       {"stderr open for reading only when a note is due",
        {.input = example, .err = Stream::WrongWay}, 101, ""},
   };
-  for (const auto& test : cases) {
-    const Outcome outcome = run(test.launch);
-    EXPECT_EQ(outcome.status, test.status) << test.streams;
-    EXPECT_EQ(outcome.err, test.err) << test.streams;
-  }
+  expect_outcomes(cases);
 }
 
 #ifndef _WIN32
 TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const Bytes large_first = large_block_first();
-  const struct {
-    const char* streams;
-    Launch launch;
-    int status;
-    std::string err;
-  } cases[] = {
+  const StreamCase cases[] = {
       {"stdout on a full disk", {.input = example, .out = Stream::DevFull}, 1,
        "Error: No space left on device (os error 28)\n"},
       {"full disk at a large block", {.input = large_first, .out = Stream::DevFull}, 1,
@@ -322,11 +330,7 @@ TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
       {"stderr full when the report is due", {.input = bytes_of("AB"), .err = Stream::DevFull},
        101, ""},
   };
-  for (const auto& test : cases) {
-    const Outcome outcome = run(test.launch);
-    EXPECT_EQ(outcome.status, test.status) << test.streams;
-    EXPECT_EQ(outcome.err, test.err) << test.streams;
-  }
+  expect_outcomes(cases);
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
