@@ -22,4 +22,10 @@ TEST(CodecDifferential, BothEncodersWriteStreamsThatDecodeBack) {
   }
 }
 
+TEST(CodecDifferential, HoldsForEveryInputThatEverFailed) {
+  for (const auto& [name, input] : regression_inputs("codec_differential")) {
+    EXPECT_EQ(encoding_difference(input), std::nullopt) << name;
+  }
+}
+
 }  // namespace

@@ -154,6 +154,31 @@ std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
   return file;
 }
 
+/// The report that reviving the creature archived in `data` must end the run
+/// with, or nothing when the creature can be revived.
+std::optional<std::string> expected_refusal(ByteView data) {
+  if (data.size() < ARCHIVE_HEADER.size() ||
+      !std::equal(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), data.begin())) {
+    return std::string(ERROR_REPORT) +
+           render_parse_failure({ParseFailureKind::Tag, Bytes(data.begin(), data.end())})
+               .message() +
+           "\n";
+  }
+  std::optional<Bytes> payload;
+  const MemoryRun decoding = run_in_memory({}, [&] {
+    Expected<Bytes, ParseFailure> decoded = decode_archive(data);
+    if (decoded.has_value()) payload = std::move(decoded.value());
+    return 0;
+  });
+  if (!payload) return decoding.err;
+  if (window_start(*payload)) return std::nullopt;
+  const bool has_signature =
+      std::search(payload->begin(), payload->end(), LIFE_FACULTY_SIGNATURE.begin(),
+                  LIFE_FACULTY_SIGNATURE.end()) != payload->end();
+  return std::string(ERROR_REPORT) +
+         std::string(has_signature ? CUT_SHORT_RECORD_MESSAGE : MISSING_RECORD_MESSAGE) + "\n";
+}
+
 /// Whether two lists of blocks hold the same types, names and data.
 bool same_blocks(const PrayFile& left, const PrayFile& right) {
   return std::equal(left.begin(), left.end(), right.begin(), right.end(),
@@ -223,11 +248,12 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
                : "a wrong magic is not reported as such";
   }
 
-  if (run.status != EXIT_SUCCESS_STATUS && run.out.empty()) {
-    return holds_one_report(run.err, run.status) ? "" : "not exactly one report: " + run.err;
-  }
+  // Nothing at all stands on standard output only when the reader went away
+  // before the first write took anything.
   std::string fault;
-  const std::optional<PrayFile> written = written_file(run.out, fault);
+  const std::optional<PrayFile> written =
+      run.out.empty() && run.status != EXIT_SUCCESS_STATUS ? PrayFile{}
+                                                           : written_file(run.out, fault);
   if (!written) return fault;
   if (written->size() > blocks->size()) return "more blocks written than read";
 
@@ -256,7 +282,19 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
     return run.err == notes ? "" : "the notes are not what was found: " + run.err;
   }
   if (!run.err.starts_with(notes)) return "notes of written creatures are missing";
-  return holds_one_report(run.err, run.status) ? "" : "not exactly one report: " + run.err;
+  if (!holds_one_report(run.err, run.status)) return "not exactly one report: " + run.err;
+
+  // Every failure has a cause: the reader going away, or the first creature
+  // not written, which must be refused with the report its archive calls for.
+  const std::string reader_gone = std::string(ERROR_REPORT) + describe_os_error(EPIPE) + "\n";
+  if (output_budget != UNLIMITED_OUTPUT && run.err.ends_with(reader_gone)) return "";
+  const std::size_t failing = written->size();
+  if (failing == blocks->size() || (*blocks)[failing].block_type != CREATURE_BLOCK_TYPE) {
+    return "the run failed without a cause: " + run.err;
+  }
+  const std::optional<std::string> refusal = expected_refusal((*blocks)[failing].data);
+  if (!refusal) return "a creature that can be revived was refused: " + run.err;
+  return run.err == notes + *refusal ? "" : "the creature was refused with the wrong report";
 }
 
 std::string check_pray_file_parse(ByteView input) {

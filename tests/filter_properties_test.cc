@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "fixtures.h"
@@ -40,45 +37,24 @@ TEST(FilterProperties, HoldForTheReaderAndTheRevivalOfGeneratedFiles) {
   for (int i = 0; i < GENERATED_FILES; ++i) {
     const Bytes file = damaged(generated_pray_file(random), random);
     ASSERT_EQ(check_pray_file_parse(file), "") << "generated file " << i;
-    // Every stored block's bytes, read as the data of a creature.
-    if (file.size() > 4 + 144) {
-      ASSERT_EQ(check_creature_revival(ByteView(file).subspan(4 + 144)), "")
-          << "generated file " << i;
-    }
+    ASSERT_EQ(check_creature_revival(generated_creature_data(random)), "")
+        << "generated creature " << i;
   }
-}
-
-/// The regression inputs for one check: every file under its directory.
-std::vector<std::filesystem::path> regressions(const char* check) {
-  const std::filesystem::path directory =
-      std::filesystem::path(PRAY_RESURRECT_REGRESSIONS) / check;
-  std::vector<std::filesystem::path> files;
-  if (std::filesystem::is_directory(directory)) {
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-      files.push_back(entry.path());
-    }
-  }
-  return files;
-}
-
-/// The bytes of a file.
-Bytes contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(FilterProperties, HoldForEveryInputThatEverFailed) {
+  ASSERT_TRUE(std::filesystem::is_directory(regressions_directory()));
   const struct {
-    const char* check;
-    std::string (*run)(ByteView);
+    const char* target;
+    std::string (*check)(ByteView);
   } checks[] = {
       {"filter", [](ByteView input) { return check_filter_run(input); }},
       {"pray_file", check_pray_file_parse},
       {"creature_archive", check_creature_revival},
   };
   for (const auto& check : checks) {
-    for (const std::filesystem::path& file : regressions(check.check)) {
-      EXPECT_EQ(check.run(contents(file)), "") << file;
+    for (const auto& [name, input] : regression_inputs(check.target)) {
+      EXPECT_EQ(check.check(input), "") << check.target << "/" << name;
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -56,41 +58,6 @@ Bytes line_end_bytes(std::mt19937& random, std::size_t size) {
                                  : static_cast<std::uint8_t>(random());
   }
   return out;
-}
-
-/// The data of a random CREA block, whole or damaged in one of its layers.
-Bytes generated_creature_data(std::mt19937& random) {
-  constexpr std::uint16_t STATES[] = {5, 5, 1, 0, 65535};
-  constexpr std::uint32_t LOCI[] = {0, 0x80000000U, 1, 0x7FC00000U, 0x3F400000U};
-  const CreatureShape shape{STATES[below(random, 5)], LOCI[below(random, 5)],
-                            below(random, 400), below(random, 200)};
-  Bytes payload = creature_payload(shape);
-  switch (below(random, 8)) {
-    case 0:  // the record cut short
-      payload.resize(window_index(shape) + below(random, LIFE_FACULTY_WINDOW_SIZE));
-      break;
-    case 1:  // no record at all
-      payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(shape.bytes_before));
-      break;
-    case 2:  // a second record, which must be left alone
-      payload = concat({payload, creature_payload(shape)});
-      break;
-    default:
-      break;
-  }
-  Bytes archive = creature_archive(payload);
-  switch (below(random, 8)) {
-    case 0:  // a wrong archive header
-      archive[below(random, ARCHIVE_HEADER.size())] ^= 0x20;
-      break;
-    case 1:  // a damaged payload stream
-      archive[ARCHIVE_HEADER.size() + below(random, archive.size() - ARCHIVE_HEADER.size())] ^=
-          static_cast<std::uint8_t>(1U << below(random, 8));
-      break;
-    default:
-      break;
-  }
-  return archive;
 }
 
 }  // namespace
@@ -199,6 +166,40 @@ Bytes creature_block(std::string_view name, const CreatureShape& shape) {
   return compressed_block("CREA", name, creature_archive(creature_payload(shape)));
 }
 
+Bytes generated_creature_data(std::mt19937& random) {
+  constexpr std::uint16_t STATES[] = {5, 5, 1, 0, 65535};
+  constexpr std::uint32_t LOCI[] = {0, 0x80000000U, 1, 0x7FC00000U, 0x3F400000U};
+  const CreatureShape shape{STATES[below(random, 5)], LOCI[below(random, 5)],
+                            below(random, 400), below(random, 200)};
+  Bytes payload = creature_payload(shape);
+  switch (below(random, 8)) {
+    case 0:  // the record cut short
+      payload.resize(window_index(shape) + below(random, LIFE_FACULTY_WINDOW_SIZE));
+      break;
+    case 1:  // no record at all
+      payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(shape.bytes_before));
+      break;
+    case 2:  // a second record, which must be left alone
+      payload = concat({payload, creature_payload(shape)});
+      break;
+    default:
+      break;
+  }
+  Bytes archive = creature_archive(payload);
+  switch (below(random, 8)) {
+    case 0:  // a wrong archive header
+      archive[below(random, ARCHIVE_HEADER.size())] ^= 0x20;
+      break;
+    case 1:  // a damaged payload stream
+      archive[ARCHIVE_HEADER.size() + below(random, archive.size() - ARCHIVE_HEADER.size())] ^=
+          static_cast<std::uint8_t>(1U << below(random, 8));
+      break;
+    default:
+      break;
+  }
+  return archive;
+}
+
 Bytes generated_pray_file(std::mt19937& random) {
   constexpr std::string_view OTHER_TYPES[] = {"GLST", "PHOT", "GENE", "CREa"};
   std::vector<Bytes> blocks;
@@ -241,4 +242,18 @@ Bytes damaged(Bytes file, std::mt19937& random) {
       break;
   }
   return file;
+}
+
+std::filesystem::path regressions_directory() { return PRAY_RESURRECT_REGRESSIONS; }
+
+std::vector<std::pair<std::string, Bytes>> regression_inputs(std::string_view target) {
+  const std::filesystem::path directory = regressions_directory() / target;
+  std::vector<std::pair<std::string, Bytes>> inputs;
+  if (!std::filesystem::is_directory(directory)) return inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    inputs.emplace_back(entry.path().filename().string(),
+                        Bytes(std::istreambuf_iterator<char>(in), {}));
+  }
+  return inputs;
 }

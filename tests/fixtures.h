@@ -2,9 +2,11 @@
 #define PRAY_RESURRECT_TESTS_FIXTURES_H_
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "parsers/bytes.h"
@@ -76,6 +78,10 @@ Bytes creature_archive(ByteView payload);
 /// A complete CREA block holding a creature of the given shape.
 Bytes creature_block(std::string_view name, const CreatureShape& shape = {});
 
+/// The data of a random CREA block: a creature archive, whole or damaged in
+/// its header, its stream or its LifeFaculty record.
+Bytes generated_creature_data(std::mt19937& random);
+
 /// A PRAY file of random make: plain and compressed blocks, and creatures
 /// alive, dead, without a record, cut short or with a damaged archive.
 Bytes generated_pray_file(std::mt19937& random);
@@ -83,5 +89,12 @@ Bytes generated_pray_file(std::mt19937& random);
 /// `file` damaged at random: cut short, bytes flipped, a size field made
 /// huge or junk appended.
 Bytes damaged(Bytes file, std::mt19937& random);
+
+/// Where the inputs that ever made a fuzz target's check fail are kept.
+std::filesystem::path regressions_directory();
+
+/// Every input that ever made the check of fuzz target `target` fail, by
+/// file name.
+std::vector<std::pair<std::string, Bytes>> regression_inputs(std::string_view target);
 
 #endif  // PRAY_RESURRECT_TESTS_FIXTURES_H_
