@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -58,25 +59,34 @@ class Codec {
   virtual ~Codec() = default;
 };
 
+/// Ends the program when a codec call failed: a failed step would only make
+/// the bare work look cheaper.
+void require(bool succeeded, const char* step) {
+  if (succeeded) return;
+  (void)std::fprintf(stderr, "bare-codec: %s failed\n", step);
+  std::exit(1);
+}
+
 /// The codec done with zlib's streaming interface in one call each way.
 class ZlibCodec final : public Codec {
  public:
   Sized inflate(ByteView in, std::size_t size) override {
     Sized out{Buffer(new std::uint8_t[size]), size};
     uLongf length = size;
-    uncompress(out.bytes.get(), &length, in.data(), static_cast<uLong>(in.size()));
+    require(uncompress(out.bytes.get(), &length, in.data(), static_cast<uLong>(in.size())) == Z_OK,
+            "zlib inflate");
     return out;
   }
   Sized deflate(ByteView in, std::size_t front) override {
     z_stream stream{};
-    deflateInit(&stream, 6);
+    require(deflateInit(&stream, 6) == Z_OK, "zlib deflate setup");
     const std::size_t bound = deflateBound(&stream, static_cast<uLong>(in.size()));
     Sized out{Buffer(new std::uint8_t[front + bound]), 0};
     stream.next_in = const_cast<Bytef*>(in.data());
     stream.avail_in = static_cast<uInt>(in.size());
     stream.next_out = out.bytes.get() + front;
     stream.avail_out = static_cast<uInt>(bound);
-    ::deflate(&stream, Z_FINISH);
+    require(::deflate(&stream, Z_FINISH) == Z_STREAM_END, "zlib deflate");
     out.size = front + stream.total_out;
     deflateEnd(&stream);
     return out;
@@ -98,15 +108,18 @@ class LibdeflateCodec final : public Codec {
 
   Sized inflate(ByteView in, std::size_t size) override {
     Sized out{Buffer(new std::uint8_t[size]), size};
-    libdeflate_zlib_decompress(decompressor_, in.data(), in.size(),
-                               out.bytes.get(), size, nullptr);
+    require(libdeflate_zlib_decompress(decompressor_, in.data(), in.size(), out.bytes.get(),
+                                       size, nullptr) == LIBDEFLATE_SUCCESS,
+            "libdeflate inflate");
     return out;
   }
   Sized deflate(ByteView in, std::size_t front) override {
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, in.size());
     Sized out{Buffer(new std::uint8_t[front + bound]), 0};
-    out.size = front + libdeflate_zlib_compress(compressor_, in.data(), in.size(),
-                                                out.bytes.get() + front, bound);
+    const std::size_t written = libdeflate_zlib_compress(compressor_, in.data(), in.size(),
+                                                         out.bytes.get() + front, bound);
+    require(written != 0, "libdeflate deflate");
+    out.size = front + written;
     return out;
   }
 

@@ -40,13 +40,17 @@ results="$work/results.txt"
 : >"$results"
 for run in $(seq "$runs"); do
   for codec in libdeflate zlib; do
-    echo "empty $codec $(time_filter "$codec" "$work/empty.pray")" >>"$results"
+    timing=$(time_filter "$codec" "$work/empty.pray")
+    echo "empty $codec $timing" >>"$results"
   done
   for size in $sizes; do
     file="$work/creature-$size.pray"
     for codec in libdeflate zlib; do
-      echo "$size filter-$codec $(time_filter "$codec" "$file")" >>"$results"
-      echo "$size bare-$codec $("$work/libdeflate/bench/bare-codec" "$codec" "$file")" >>"$results"
+      # A run that fails would only look fast: it ends the benchmark.
+      timing=$(time_filter "$codec" "$file")
+      echo "$size filter-$codec $timing" >>"$results"
+      timing=$("$work/libdeflate/bench/bare-codec" "$codec" "$file")
+      echo "$size bare-$codec $timing" >>"$results"
     done
   done
 done
