@@ -72,4 +72,12 @@ TEST(LimitStopDeathTest, ReportsAnErrorAndExitsWith1) {
               "^Error: decoded data is too large for a 32-bit size field\n$");
 }
 
+#ifdef __linux__
+TEST(EnsureMemoryForDeathTest, MoreThanTheSystemHasIsAReportNotAKill) {
+  ensure_memory_for(std::uint64_t{1} << 20);
+  EXPECT_EXIT(ensure_memory_for(std::uint64_t{1} << 60), testing::ExitedWithCode(1),
+              "^Error: out of memory\n$");
+}
+#endif
+
 }  // namespace

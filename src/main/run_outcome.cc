@@ -10,6 +10,11 @@
 #include <algorithm>
 #endif
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#endif
+
 #include <initializer_list>
 #include <system_error>
 
@@ -171,4 +176,24 @@ void limit_stop(std::string_view message) {
 void out_of_memory_stop() {
   // Runs as the new-handler, so it must not allocate.
   limit_stop(OUT_OF_MEMORY_MESSAGE);
+}
+
+void ensure_memory_for(std::uint64_t bytes) {
+#ifdef __linux__
+  // Asking the system costs two calls; small buffers cannot matter.
+  constexpr std::uint64_t CHECKED_SIZE = std::uint64_t{1} << 20;
+  constexpr std::uint64_t KILOBYTE = 1024;
+  if (bytes < CHECKED_SIZE) return;
+  struct sysinfo system {};
+  rusage usage{};
+  if (sysinfo(&system) != 0 || getrusage(RUSAGE_SELF, &usage) != 0) return;
+  // All the memory and swap there is, less the most this process has held:
+  // a bound no run can pass, whatever else the machine is doing.
+  const std::uint64_t total =
+      (std::uint64_t{system.totalram} + std::uint64_t{system.totalswap}) * system.mem_unit;
+  const std::uint64_t held = static_cast<std::uint64_t>(usage.ru_maxrss) * KILOBYTE;
+  if (held >= total || bytes > total - held) out_of_memory_stop();
+#else
+  (void)bytes;
+#endif
 }

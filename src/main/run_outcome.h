@@ -1,6 +1,7 @@
 #ifndef PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 #define PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -85,5 +86,11 @@ void print_to_stderr(std::string_view text);
 
 /// Ends the process with the "Error: " report for exhausted memory.
 [[noreturn]] void out_of_memory_stop();
+
+/// Ends the process as out_of_memory_stop does when the system could never
+/// give the process `bytes` more than it holds now. Where memory is promised
+/// before it is used (Linux), such a buffer would otherwise get the process
+/// killed as it is filled instead of reported; elsewhere allocating it fails.
+void ensure_memory_for(std::uint64_t bytes);
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_

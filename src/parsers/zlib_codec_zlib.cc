@@ -133,8 +133,10 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   // stretch; the room is only written, and so only costs memory, as output
   // reaches it.
   const std::uint64_t limit = output_limit(max_size);
-  Bytes out(static_cast<std::size_t>(
-      std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit)));
+  const std::uint64_t room =
+      std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit);
+  ensure_memory_for(room);
+  Bytes out(static_cast<std::size_t>(room));
   std::size_t consumed = 0;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
@@ -148,7 +150,9 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
       inflateEnd(&stream);
       return rest.error();
     }
-    Bytes grown(produced + static_cast<std::size_t>(rest.value()) + 1);
+    const std::uint64_t total = produced + rest.value() + 1;
+    ensure_memory_for(total);
+    Bytes grown(static_cast<std::size_t>(total));
     std::copy_n(out.begin(), produced, grown.begin());
     out = std::move(grown);
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
