@@ -339,16 +339,6 @@ std::string check_pray_file_parse(ByteView input) {
 }
 
 std::string check_creature_revival(ByteView block_data) {
-  std::optional<Bytes> payload;
-  const MemoryRun decoding = run_in_memory({}, [&] {
-    Expected<Bytes, ParseFailure> decoded = decode_archive(block_data);
-    if (decoded.has_value()) payload = std::move(decoded.value());
-    return 0;
-  });
-  if (decoding.status != EXIT_SUCCESS_STATUS) {
-    return is_decoder_stop(decoding) ? "" : "decoding ended with " + decoding.err;
-  }
-
   std::optional<Bytes> written;
   const MemoryRun reviving = run_in_memory({}, [&] {
     Expected<Bytes, RunError> result = resurrect_creature_block(block_data);
@@ -356,25 +346,15 @@ std::string check_creature_revival(ByteView block_data) {
     written = std::move(result.value());
     return 0;
   });
-  if (!payload) {
-    return reviving.status == EXIT_ERROR_STATUS &&
-                   reviving.err.starts_with("Error: error Tag at: ")
-               ? ""
-               : "a wrong archive header is not reported as such";
-  }
-  if (!window_start(*payload)) {
-    const bool has_signature =
-        std::search(payload->begin(), payload->end(), LIFE_FACULTY_SIGNATURE.begin(),
-                    LIFE_FACULTY_SIGNATURE.end()) != payload->end();
-    const std::string expected =
-        std::string(ERROR_REPORT) +
-        std::string(has_signature ? CUT_SHORT_RECORD_MESSAGE : MISSING_RECORD_MESSAGE) +
-        "\n";
-    return reviving.status == EXIT_ERROR_STATUS && reviving.err == expected
-               ? ""
-               : "a payload without a whole record is not reported as such";
+  if (const std::optional<std::string> refusal = expected_refusal(block_data)) {
+    const bool refused = reviving.err == *refusal &&
+                         (reviving.status == EXIT_ERROR_STATUS || is_decoder_stop(reviving));
+    return refused ? "" : "not refused with the report its archive calls for: " + reviving.err;
   }
   if (!written) return "a creature with a whole record was not revived: " + reviving.err;
+  std::string fault;
+  const std::optional<Bytes> payload = archive_payload(block_data, fault);
+  if (!payload) return fault;
   if (reviving.err != notes_for(*payload)) return "the notes are not what was found";
   return revival_fault(*payload, *written);
 }
