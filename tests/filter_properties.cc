@@ -49,14 +49,20 @@ bool is_decoder_stop(const MemoryRun& run) {
          (run.status == EXIT_ERROR_STATUS && run.err == TOO_LARGE_REPORT);
 }
 
-/// Where the LifeFaculty window of `payload` starts, if the record is whole.
-std::optional<std::size_t> window_start(ByteView payload) {
+/// Where the first LifeFaculty signature of `payload` begins, if it has one.
+std::optional<std::size_t> signature_start(ByteView payload) {
   const auto found = std::search(payload.begin(), payload.end(),
                                  LIFE_FACULTY_SIGNATURE.begin(),
                                  LIFE_FACULTY_SIGNATURE.end());
   if (found == payload.end()) return std::nullopt;
-  const auto start = static_cast<std::size_t>(found - payload.begin()) +
-                     LIFE_FACULTY_SIGNATURE.size();
+  return static_cast<std::size_t>(found - payload.begin());
+}
+
+/// Where the LifeFaculty window of `payload` starts, if the record is whole.
+std::optional<std::size_t> window_start(ByteView payload) {
+  const std::optional<std::size_t> signature = signature_start(payload);
+  if (!signature) return std::nullopt;
+  const std::size_t start = *signature + LIFE_FACULTY_SIGNATURE.size();
   if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return std::nullopt;
   return start;
 }
@@ -87,24 +93,25 @@ Bytes revived(Bytes payload) {
   return payload;
 }
 
-/// Decodes a creature archive written by the filter, or says what is wrong.
-std::optional<Bytes> archive_payload(ByteView archive, std::string& fault) {
+/// Decodes a creature archive in memory. When it does not decode, `report`
+/// holds what decoding ended the run with: nothing for a wrong header.
+std::optional<Bytes> archive_payload(ByteView archive, std::string& report) {
   std::optional<Bytes> payload;
   const MemoryRun decoding = run_in_memory({}, [&] {
     Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
     if (decoded.has_value()) payload = std::move(decoded.value());
     return 0;
   });
-  if (!payload) fault = "an archive does not decode: " + decoding.err;
+  if (!payload) report = decoding.err;
   return payload;
 }
 
 /// What is wrong with `written`, the data the filter wrote for a creature
 /// whose payload was `payload`, or "".
 std::string revival_fault(ByteView payload, ByteView written) {
-  std::string fault;
-  const std::optional<Bytes> after = archive_payload(written, fault);
-  if (!after) return fault;
+  std::string report;
+  const std::optional<Bytes> after = archive_payload(written, report);
+  if (!after) return "the written archive does not decode: " + report;
   if (*after != revived(Bytes(payload.begin(), payload.end()))) {
     return "the revived payload differs in more than the state and the locus";
   }
@@ -164,17 +171,11 @@ std::optional<std::string> expected_refusal(ByteView data) {
                .message() +
            "\n";
   }
-  std::optional<Bytes> payload;
-  const MemoryRun decoding = run_in_memory({}, [&] {
-    Expected<Bytes, ParseFailure> decoded = decode_archive(data);
-    if (decoded.has_value()) payload = std::move(decoded.value());
-    return 0;
-  });
-  if (!payload) return decoding.err;
+  std::string report;
+  const std::optional<Bytes> payload = archive_payload(data, report);
+  if (!payload) return report;
   if (window_start(*payload)) return std::nullopt;
-  const bool has_signature =
-      std::search(payload->begin(), payload->end(), LIFE_FACULTY_SIGNATURE.begin(),
-                  LIFE_FACULTY_SIGNATURE.end()) != payload->end();
+  const bool has_signature = signature_start(*payload).has_value();
   return std::string(ERROR_REPORT) +
          std::string(has_signature ? CUT_SHORT_RECORD_MESSAGE : MISSING_RECORD_MESSAGE) + "\n";
 }
@@ -352,9 +353,9 @@ std::string check_creature_revival(ByteView block_data) {
     return refused ? "" : "not refused with the report its archive calls for: " + reviving.err;
   }
   if (!written) return "a creature with a whole record was not revived: " + reviving.err;
-  std::string fault;
-  const std::optional<Bytes> payload = archive_payload(block_data, fault);
-  if (!payload) return fault;
+  std::string report;
+  const std::optional<Bytes> payload = archive_payload(block_data, report);
+  if (!payload) return "the archive does not decode: " + report;
   if (reviving.err != notes_for(*payload)) return "the notes are not what was found";
   return revival_fault(*payload, *written);
 }
