@@ -31,26 +31,4 @@ Status deflate_zlib_append(ByteView data, Bytes& out);
 /// The compression level of every stream written.
 inline constexpr int COMPRESSION_LEVEL = 6;
 
-/// How many bytes a decoder may produce for `max_size`: one byte past the cap
-/// tells a stream that ends exactly there from one that goes on.
-std::uint64_t output_limit(std::uint64_t max_size);
-
-/// Room to reserve before decoding `encoded_size` bytes with `size_hint`
-/// (0 for none), never more than `limit`: a hint is trusted only so far, so
-/// that a false one costs little.
-std::size_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
-                         std::uint64_t limit);
-
-/// Gives back the unused room of decoded data, which is held for the rest of
-/// the run, where it outweighs the data; a near fit is kept as it is, since
-/// trimming it would copy the data for little gain.
-void trim_spare_room(Bytes& decoded);
-
-/// The error of every corrupt stream.
-inline constexpr DecodeError CORRUPT_STREAM{DecodeFailure::Corrupt,
-                                            CORRUPT_STREAM_TEXT};
-/// The error of a stream that decodes past the cap.
-inline constexpr DecodeError TOO_LARGE_STREAM{DecodeFailure::TooLarge,
-                                              TOO_LARGE_TEXT};
-
 #endif  // PRAY_RESURRECT_PARSERS_ZLIB_CODEC_BACKENDS_H_

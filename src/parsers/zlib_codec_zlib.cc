@@ -27,6 +27,45 @@ uInt chunk_size(std::size_t remaining) {
   return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
 }
 
+/// A size hint is trusted up to this many decoded bytes per encoded byte,
+/// beyond what real block data reaches, so that a false hint costs little;
+/// data that does expand further is counted and given its room once.
+constexpr std::uint64_t TRUSTED_EXPANSION = 32;
+
+/// Room reserved per encoded byte when no size hint is given: creature
+/// payloads decode to about five times their stream, and reserved room
+/// costs memory only where output reaches it.
+constexpr std::uint64_t UNHINTED_EXPANSION = 8;
+
+/// The error of every corrupt stream.
+constexpr DecodeError CORRUPT_STREAM{DecodeFailure::Corrupt, CORRUPT_STREAM_TEXT};
+/// The error of a stream that decodes past the cap.
+constexpr DecodeError TOO_LARGE_STREAM{DecodeFailure::TooLarge, TOO_LARGE_TEXT};
+
+/// How many bytes decoding may produce for `max_size`: one byte past the cap
+/// tells a stream that ends exactly there from one that goes on.
+std::uint64_t output_limit(std::uint64_t max_size) {
+  return std::min<std::uint64_t>(max_size, std::numeric_limits<std::size_t>::max() - 1) + 1;
+}
+
+/// Room to reserve before decoding `encoded_size` bytes with `size_hint`
+/// (0 for none), never more than `limit`: a hint is trusted only so far, so
+/// that a false one costs little.
+std::uint64_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
+                           std::uint64_t limit) {
+  const std::uint64_t room =
+      size_hint != 0 ? std::min(size_hint, encoded_size * TRUSTED_EXPANSION)
+                     : encoded_size * UNHINTED_EXPANSION;
+  return std::min(room, limit);
+}
+
+/// Gives back the unused room of decoded data, which is held for the rest of
+/// the run, where it outweighs the data; a near fit is kept as it is, since
+/// trimming it would copy the data for little gain.
+void trim_spare_room(Bytes& decoded) {
+  if (decoded.capacity() - decoded.size() > decoded.size()) decoded.shrink_to_fit();
+}
+
 /// The scratch room the rest of a stream is counted through.
 constexpr std::size_t COUNTING_ROOM = std::size_t{64} * 1024;
 
