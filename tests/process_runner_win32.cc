@@ -1,9 +1,5 @@
 // Runs a child with CreateProcess over anonymous pipes, the null device and
 // missing standard handles.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -158,9 +154,9 @@ Outcome run_process(const char* executable, const Launch& launch) {
   if (!started) return outcome;
 
   WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  outcome.status = static_cast<int>(status);
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  outcome.exit_code = static_cast<int>(exit_code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return outcome;

@@ -1,3 +1,4 @@
+// Byte buffers and views, and the little-endian integers of the formats.
 #ifndef PRAY_RESURRECT_PARSERS_BYTES_H_
 #define PRAY_RESURRECT_PARSERS_BYTES_H_
 
@@ -16,10 +17,8 @@
 template <typename T>
 class DefaultInitAllocator : public std::allocator<T> {
  public:
-  /// The same allocator for another element type.
   template <typename U>
   struct rebind {
-    /// The rebound allocator.
     using other = DefaultInitAllocator<U>;
   };
 
@@ -30,7 +29,6 @@ class DefaultInitAllocator : public std::allocator<T> {
   void construct(U* place) {
     ::new (static_cast<void*>(place)) U;
   }
-  /// Constructs from the given arguments, as std::allocator does.
   template <typename U, typename... Args>
   void construct(U* place, Args&&... args) {
     std::construct_at(place, std::forward<Args>(args)...);
@@ -44,12 +42,10 @@ using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 /// A read-only view of bytes owned elsewhere.
 using ByteView = std::span<const std::uint8_t>;
 
-/// Reads the unsigned 16-bit little-endian integer at `offset`.
 inline std::uint16_t read_u16_le(ByteView bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-/// Reads the unsigned 32-bit little-endian integer at `offset`.
 inline std::uint32_t read_u32_le(ByteView bytes, std::size_t offset) {
   return static_cast<std::uint32_t>(bytes[offset]) |
          (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
@@ -57,14 +53,12 @@ inline std::uint32_t read_u32_le(ByteView bytes, std::size_t offset) {
          (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
-/// Stores `value` as an unsigned 16-bit little-endian integer at `offset`.
 inline void write_u16_le(std::span<std::uint8_t> bytes, std::size_t offset,
                          std::uint16_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value);
   bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// Stores `value` as an unsigned 32-bit little-endian integer at `offset`.
 inline void write_u32_le(std::span<std::uint8_t> bytes, std::size_t offset,
                          std::uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) {
@@ -72,7 +66,6 @@ inline void write_u32_le(std::span<std::uint8_t> bytes, std::size_t offset,
   }
 }
 
-/// Appends `value` as an unsigned 32-bit little-endian integer.
 inline void append_u32_le(Bytes& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
