@@ -43,12 +43,12 @@ MemoryRun run_ended_by(const DecodeError& error) {
 
 /// Whether a run that ended inside a decoder ended with one of its reports.
 bool is_decoder_stop(const MemoryRun& run) {
-  for (const DecodeFailure kind :
-       {DecodeFailure::Corrupt, DecodeFailure::TooLarge, DecodeFailure::OutOfMemory}) {
+  constexpr DecodeFailure KINDS[] = {DecodeFailure::Corrupt, DecodeFailure::TooLarge,
+                                     DecodeFailure::OutOfMemory};
+  return std::ranges::any_of(KINDS, [&](DecodeFailure kind) {
     const MemoryRun stop = run_ended_by({kind, {}});
-    if (run.exit_code == stop.exit_code && run.err == stop.err) return true;
-  }
-  return false;
+    return run.exit_code == stop.exit_code && run.err == stop.err;
+  });
 }
 
 /// Where the first LifeFaculty signature of `payload` begins, if it has one.

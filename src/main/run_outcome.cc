@@ -79,7 +79,7 @@ RunError render_parse_failure(const ParseFailure& failure) {
 
 RunError run_error_for(const ReadFailure& failure) {
   if (const auto* parse = std::get_if<ParseFailure>(&failure)) return render_parse_failure(*parse);
-  const DecodeError& decode = std::get<DecodeError>(failure);
+  const auto& decode = std::get<DecodeError>(failure);
   if (decode.kind == DecodeFailure::Corrupt) {
     fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " + std::string(decode.text));
   }

@@ -26,7 +26,7 @@ constexpr std::intptr_t NO_CONSOLE_HANDLE = -2;
 
 /// Most bytes one ReadFile or WriteFile call is asked to move; consoles of
 /// older Windows versions fail larger requests.
-constexpr std::size_t MAX_TRANSFER = 64 * 1024;
+constexpr std::size_t MAX_TRANSFER = std::size_t{64} * 1024;
 
 /// Room for the longest description the system gives of an error code.
 constexpr DWORD DESCRIPTION_CAPACITY = 1024;
@@ -37,7 +37,8 @@ HANDLE handle_of(int fd) {
   if (handle == NO_HANDLE || handle == NO_CONSOLE_HANDLE || handle == 0) {
     return nullptr;
   }
-  return reinterpret_cast<HANDLE>(handle);
+  // The C runtime hands handles over as integers.
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 /// The Win32 error code of the call that just failed; never 0, so that a
@@ -50,7 +51,7 @@ int last_error() {
 /// Room to reserve for reading `handle`: its size where it is a file.
 std::size_t expected_input_size(HANDLE handle) {
   LARGE_INTEGER size{};
-  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) &&
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0 &&
       size.QuadPart > 0) {
     // One byte more so that the read that finds the end needs no growth.
     return static_cast<std::size_t>(size.QuadPart) + 1;
@@ -99,7 +100,7 @@ int read_all(int fd, Bytes& input) {
   // A missing handle reads as empty, and a pipe whose writer has gone has
   // reached its end.
   input.clear();
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (handle == nullptr) return 0;
   input.resize(expected_input_size(handle));
   std::size_t filled = 0;
@@ -108,7 +109,7 @@ int read_all(int fd, Bytes& input) {
     const DWORD wanted =
         static_cast<DWORD>(std::min(input.size() - filled, MAX_TRANSFER));
     DWORD count = 0;
-    if (!ReadFile(handle, input.data() + filled, wanted, &count, nullptr)) {
+    if (ReadFile(handle, input.data() + filled, wanted, &count, nullptr) == 0) {
       const DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
       input.clear();
@@ -123,14 +124,14 @@ int read_all(int fd, Bytes& input) {
 
 int write_all(int fd, ByteView bytes) {
   // A missing handle takes every write.
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (handle == nullptr) return 0;
   std::size_t written = 0;
   while (written < bytes.size()) {
     const DWORD wanted =
         static_cast<DWORD>(std::min(bytes.size() - written, MAX_TRANSFER));
     DWORD count = 0;
-    if (!WriteFile(handle, bytes.data() + written, wanted, &count, nullptr)) {
+    if (WriteFile(handle, bytes.data() + written, wanted, &count, nullptr) == 0) {
       return last_error();
     }
     // A device that takes nothing would otherwise be retried forever.
