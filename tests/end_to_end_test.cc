@@ -9,6 +9,7 @@
 #include "expected_reports.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
+#include "main/standard_streams.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 #include "process_runner.h"
