@@ -9,6 +9,17 @@
 
 namespace {
 
+/// A terminal on standard input means the file was not given with <; read,
+/// the run would wait for typing.
+constexpr std::string_view INPUT_TERMINAL_MESSAGE =
+    "standard input is a terminal; give the file with <: "
+    "pray-resurrect < dead.creature > alive.creature";
+/// A terminal on standard output would show the file as text, and turn
+/// every LF it holds into CR LF for whoever captures it.
+constexpr std::string_view OUTPUT_TERMINAL_MESSAGE =
+    "standard output is a terminal; send it to a file: "
+    "pray-resurrect < dead.creature > alive.creature";
+
 /// The RunError of a failed write, or success.
 Status written(int error) {
   if (error != 0) return RunError::from_os_error(error);
@@ -18,13 +29,20 @@ Status written(int error) {
 /// Reads and parses the whole input, then writes the magic and every block;
 /// the caller flushes what is left in `output`.
 Status write_revived_file(BufferedOutput& output) {
-  Bytes input;
-  if (const int error = process_streams().read_input(input); error != 0) {
+  ProcessStreams& streams = process_streams();
+  if (streams.input_is_terminal()) return RunError::from_message(std::string(INPUT_TERMINAL_MESSAGE));
+  if (streams.output_is_terminal()) {
+    return RunError::from_message(std::string(OUTPUT_TERMINAL_MESSAGE));
+  }
+
+  InputBuffer input;
+  if (const int error = streams.read_input(input); error != 0) {
+    if (error == OUT_OF_MEMORY_CODE) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
     return RunError::from_os_error(error);
   }
 
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input);
-  if (!parsed.has_value()) return run_error_for(parsed.error());
+  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input.bytes());
+  if (!parsed.has_value()) return run_error_for(std::move(parsed.error()));
 
   // The magic only fills the empty buffer; a stream that cannot take it
   // fails at the next flush, before any later block or note.
@@ -52,9 +70,11 @@ Status write_revived_file(BufferedOutput& output) {
 Status run_filter() {
   BufferedOutput& output = standard_output();
   Status result = write_revived_file(output);
-  // Whatever was written before a failure still goes out; the first failure
-  // is the one reported.
+  // Whatever was written before a failure still goes out, and only a close
+  // that succeeds says it has arrived; the first failure is the one reported.
   Status flushed = written(output.flush());
-  if (result.has_value()) return flushed;
-  return result;
+  Status closed = written(process_streams().close_output());
+  if (!result.has_value()) return result;
+  if (!flushed.has_value()) return flushed;
+  return closed;
 }

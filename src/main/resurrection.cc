@@ -36,7 +36,7 @@ void patch_life_faculty(LifeFacultyWindow window) {
 
 Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
   Expected<Bytes, ReadFailure> decoded = decode_archive(data);
-  if (!decoded.has_value()) return run_error_for(decoded.error());
+  if (!decoded.has_value()) return run_error_for(std::move(decoded.error()));
   Bytes& payload = decoded.value();
 
   const auto signature = std::search(
