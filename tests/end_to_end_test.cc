@@ -1,5 +1,9 @@
 // Runs the built executable over real pipes, files and closed streams.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -307,10 +311,15 @@ TEST(EndToEnd, StreamFailuresAreReported) {
 }
 
 #ifndef _WIN32
-TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
+TEST(EndToEnd, FullDisksLimitsAndDirectoriesAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const Bytes large_first = large_block_first();
+  // Its compressed form is larger than the file-size limit.
+  const Bytes noise = pray_file({plain_block("PHOT", "noise", random_bytes(300000))});
   const RunCase cases[] = {
+      {"stdout past the file-size limit",
+       {.input = noise, .out = Stream::File, .file_size_limit = 100000}, 1,
+       error_report("File too large (os error 27)")},
       {"stdout on a full disk", {.input = example, .out = Stream::DevFull}, 1,
        error_report("No space left on device (os error 28)")},
       {"full disk at a large block", {.input = large_first, .out = Stream::DevFull}, 1,
@@ -320,6 +329,18 @@ TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
       {"stderr full when a note is due", {.input = example, .err = Stream::DevFull}, 101, ""},
       {"stderr full when the report is due", {.input = bytes_of("AB"), .err = Stream::DevFull},
        101, ""},
+  };
+  expect_outcomes(cases);
+}
+
+TEST(EndToEnd, TerminalsAreRefusedBeforeAnythingIsRead) {
+  const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  const RunCase cases[] = {
+      {"stdout a terminal", {.input = example, .out = Stream::Terminal}, 1,
+       error_report(expected::OUTPUT_IS_TERMINAL)},
+      {"stdin a terminal", {.in = Stream::Terminal}, 1, error_report(expected::INPUT_IS_TERMINAL)},
+      {"both terminals: stdin first", {.in = Stream::Terminal, .out = Stream::Terminal}, 1,
+       error_report(expected::INPUT_IS_TERMINAL)},
   };
   expect_outcomes(cases);
 }
@@ -353,6 +374,146 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     EXPECT_EQ(blocks_of(outcomes[i].out).size(), counts[i]) << cases[i].name;
   }
+}
+
+TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
+  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  // Under this limit each file fits, but not the room its size fields would
+  // have reserved: 32 times the stored size of a block that claims 4 GiB,
+  // and 8 times the payload stream of a creature, whose payload does not
+  // shrink.
+  const std::size_t limit = std::size_t{160} << 20;
+  Bytes noise(std::size_t{16} << 20);
+  for (std::size_t i = 0; i < noise.size(); ++i) {
+    noise[i] = static_cast<std::uint8_t>((i * 2654435761U) >> 28);
+  }
+  const Bytes stored = zlib_stream(noise, 1);
+  const Bytes payload =
+      concat({random_bytes(std::size_t{16} << 20),
+              creature_payload({.state = 5, .locus_bits = 0, .bytes_before = 0, .bytes_after = 0})});
+  const RunCase cases[] = {
+      {"an honest size field", {.input = pray_file({raw_block("PHOT", "p", stored,
+                                                              static_cast<std::uint32_t>(noise.size()), 1)}),
+                                .address_space_limit = limit},
+       0, ""},
+      {"a size field claiming 4 GiB",
+       {.input = pray_file({raw_block("PHOT", "p", stored, 0xFFFFFFFF, 1)}),
+        .address_space_limit = limit},
+       0, ""},
+      {"a creature whose payload hardly compresses",
+       {.input = pray_file({compressed_block("CREA", "c", creature_archive(payload))}),
+        .address_space_limit = limit},
+       0, ""},
+  };
+  expect_outcomes(cases);
+}
+
+TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
+  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  // From the smallest limit under which the process gets past the loader up
+  // to 64 MiB: success, or the out-of-memory report; never a signal or an
+  // abort from the out-of-memory path itself.
+  constexpr int LOADER_FAILED = 127;
+  const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  // Fine steps: the window in which making standard output's buffer can
+  // fail is narrower than 256 KiB.
+  const std::size_t step = std::size_t{64} << 10;
+  bool reached_main = false;
+  int successes = 0;
+  for (std::size_t limit = std::size_t{2} << 20; limit <= std::size_t{64} << 20; limit += step) {
+    const Outcome outcome = run({.input = example, .address_space_limit = limit});
+    if (!reached_main && outcome.exit_code == LOADER_FAILED) continue;
+    reached_main = true;
+    if (outcome.exit_code == 0) {
+      ++successes;
+      EXPECT_EQ(outcome.err, LOCUS_NOTE) << limit;
+    } else {
+      EXPECT_EQ(outcome.exit_code, 1) << limit;
+      EXPECT_TRUE(outcome.err == error_report(expected::OUT_OF_MEMORY) ||
+                  outcome.err == LOCUS_NOTE + error_report(expected::OUT_OF_MEMORY))
+          << limit << ": " << outcome.err;
+    }
+  }
+  EXPECT_GT(successes, 0) << "the example fits under 64 MiB";
+}
+
+TEST(EndToEnd, EndlessInputIsAReportNotAKill) {
+  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  const Outcome outcome = run({.in = Stream::DevZero, .address_space_limit = std::size_t{64} << 20});
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY));
+  EXPECT_TRUE(outcome.out.empty());
+}
+
+/// A control group of its own with a memory limit, made for one test and
+/// removed after it: a machine that looks small. Where the system lets no
+/// group be made (not root, no memory controller), directory() is empty.
+class SmallControlGroup {
+ public:
+  explicit SmallControlGroup(std::size_t limit) {
+    const std::string name = "/pray-resurrect-test-" + std::to_string(getpid());
+    // cgroup v2, where the memory controller is there to be used, then v1.
+    const struct {
+      std::string directory;
+      const char* limit_file;
+    } kinds[] = {
+        {"/sys/fs/cgroup" + name, "memory.max"},
+        {"/sys/fs/cgroup/memory" + name, "memory.limit_in_bytes"},
+    };
+    for (const auto& kind : kinds) {
+      if (mkdir(kind.directory.c_str(), 0755) != 0) continue;
+      // A real group comes with its control files; a directory that only
+      // looks like one (a tmpfs where no hierarchy is mounted) has none.
+      const std::string limit_path = kind.directory + "/" + kind.limit_file;
+      if (access(limit_path.c_str(), W_OK) == 0) {
+        std::ofstream file(limit_path);
+        file << limit;
+        file.close();
+        if (file) {
+          directory_ = kind.directory;
+          return;
+        }
+      }
+      rmdir(kind.directory.c_str());
+    }
+  }
+  ~SmallControlGroup() {
+    if (!directory_.empty()) rmdir(directory_.c_str());
+  }
+  SmallControlGroup(const SmallControlGroup&) = delete;
+  SmallControlGroup& operator=(const SmallControlGroup&) = delete;
+
+  const std::string& directory() const { return directory_; }
+
+ private:
+  std::string directory_;
+};
+
+TEST(EndToEnd, AMachineThatLooksSmallEndsRunsWithReportsNotKills) {
+  const SmallControlGroup group(std::size_t{128} << 20);
+  if (group.directory().empty()) {
+    GTEST_SKIP() << "no control group with a memory limit could be made here (needs root and "
+                    "a memory controller)";
+  }
+  // Its report, nine times its size, does not fit in the group; the report
+  // is written as it is rendered.
+  const Bytes not_pray(std::size_t{24} << 20, 'x');
+  const Outcome endless = run({.in = Stream::DevZero, .control_group = group.directory()});
+  EXPECT_EQ(endless.exit_code, 1);
+  EXPECT_EQ(endless.err, error_report(expected::OUT_OF_MEMORY));
+  const Outcome large = run({.input = concat({not_pray, not_pray, not_pray, not_pray, not_pray,
+                                               not_pray}),
+                             .control_group = group.directory()});
+  EXPECT_EQ(large.exit_code, 1);
+  EXPECT_EQ(large.err, error_report(expected::OUT_OF_MEMORY));
+  const Outcome reported = run({.input = not_pray, .control_group = group.directory()});
+  EXPECT_EQ(reported.exit_code, 1);
+  const std::string line = "    120,\n";
+  EXPECT_EQ(reported.err.size(), expected::ERROR_PREFIX.size() + expected::TAG_FAILURE.size() +
+                                     2 + not_pray.size() * line.size() + 2);
+  EXPECT_TRUE(reported.err.starts_with(expected::ERROR_PREFIX + expected::TAG_FAILURE + "[\n" +
+                                       line));
+  EXPECT_TRUE(reported.err.ends_with(line + "]\n"));
 }
 
 TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {

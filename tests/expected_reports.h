@@ -19,6 +19,12 @@ inline const std::string MISSING_RECORD = "Unable to locate LifeFaculty";
 inline const std::string CUT_SHORT_RECORD = "LifeFaculty record is cut short";
 inline const std::string TOO_LARGE = "decoded data is too large for a 32-bit size field";
 inline const std::string OUT_OF_MEMORY = "out of memory";
+inline const std::string INPUT_IS_TERMINAL =
+    "standard input is a terminal; give the file with <: "
+    "pray-resurrect < dead.creature > alive.creature";
+inline const std::string OUTPUT_IS_TERMINAL =
+    "standard output is a terminal; send it to a file: "
+    "pray-resurrect < dead.creature > alive.creature";
 /// The decoder's error for every stream it cannot decode.
 inline const std::string CORRUPT_STREAM = "corrupt deflate stream";
 /// What a Tag report's message begins with.

@@ -18,6 +18,9 @@ enum class Stream {
 #ifndef _WIN32
   DevFull,    // /dev/full: every write fails with ENOSPC
   Directory,  // stdin: a directory, which cannot be read
+  DevZero,    // stdin: /dev/zero, endless
+  File,       // stdout: a new regular file, whose contents are the output
+  Terminal,   // a pseudo-terminal
 #endif
 };
 
@@ -36,6 +39,11 @@ struct Launch {
 #ifndef _WIN32
   /// The child's address-space limit in bytes; 0 for none.
   std::size_t address_space_limit = 0;
+  /// The child's file-size limit in bytes; 0 for none.
+  std::size_t file_size_limit = 0;
+  /// A control group directory the child joins before it starts; "" for
+  /// none.
+  std::string control_group = {};
 #endif
 };
 
@@ -43,7 +51,7 @@ struct Launch {
 struct Outcome {
   /// On POSIX 1000 plus the signal for a killed child.
   int exit_code = -1;
-  /// Everything written to standard output, where it was a pipe.
+  /// Everything written to standard output, where it was a pipe or a file.
   Bytes out;
   /// Everything written to standard error, where it was a pipe.
   std::string err;

@@ -3,7 +3,7 @@
 # machine lacks. Extra package names may be given as arguments.
 set -euo pipefail
 
-needed=(cmake make g++ zlib1g-dev libdeflate-dev libgtest-dev "$@")
+needed=(cmake make g++ zlib1g-dev libdeflate-dev libgtest-dev python3-fusepy "$@")
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,8 @@
 // How a run ends: reports, stops and exit codes.
 #include "main/run_outcome.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <new>
@@ -50,20 +52,28 @@ struct Overloaded : Handlers... {
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-/// Renders the message of `error` and hands it to `emit` in pieces of at
-/// most REPORT_PIECE bytes; the piece is made before the first is handed on,
-/// so that running out of memory cannot leave half a report.
+/// Renders `prefix`, the message of `error` and `suffix`, and hands them to
+/// `emit` in pieces of at most REPORT_PIECE bytes. The pieces are gathered
+/// on the stack: rendering allocates nothing but the system's description
+/// of an error code, so that running out of memory cannot cut a report.
 template <typename Emit>
-void render_message(const RunError& error, Emit emit) {
-  std::string piece;
-  piece.reserve(REPORT_PIECE);
+void render_message(const RunError& error, std::string_view prefix, std::string_view suffix,
+                    Emit emit) {
+  std::array<char, REPORT_PIECE> piece;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::size_t held = 0;
   const auto append = [&](std::string_view text) {
-    if (piece.size() + text.size() > REPORT_PIECE) {
-      emit(std::string_view(piece));
-      piece.clear();
+    while (!text.empty()) {
+      if (held == REPORT_PIECE) {
+        emit(std::string_view(piece.data(), held));
+        held = 0;
+      }
+      const std::size_t taken = std::min(text.size(), REPORT_PIECE - held);
+      std::copy_n(text.begin(), taken, piece.begin() + static_cast<std::ptrdiff_t>(held));
+      held += taken;
+      text.remove_prefix(taken);
     }
-    piece += text;
   };
+  append(prefix);
   std::visit(Overloaded{
                  [&](const RunError::OsError& os) { append(describe_os_error(os.code)); },
                  [&](const RunError::CompressorFailure& compressor) { append(compressor.text); },
@@ -91,7 +101,8 @@ void render_message(const RunError& error, Emit emit) {
                  [&](const RunError::FixedMessage& fixed) { append(fixed.text); },
              },
              error.source());
-  if (!piece.empty()) emit(std::string_view(piece));
+  append(suffix);
+  if (held != 0) emit(std::string_view(piece.data(), held));
 }
 
 }  // namespace
@@ -103,7 +114,7 @@ void prepare_process() {
 
 std::string report_message(const RunError& error) {
   std::string message;
-  render_message(error, [&](std::string_view piece) { message += piece; });
+  render_message(error, "", "", [&](std::string_view piece) { message += piece; });
   return message;
 }
 
@@ -124,9 +135,7 @@ RunError run_error_for(ReadFailure failure) {
 
 int finish_run(const Status& result) {
   if (result.has_value()) return SUCCESS_EXIT_CODE;
-  print_to_stderr(REPORT_PREFIX);
-  render_message(result.error(), print_to_stderr);
-  print_to_stderr("\n");
+  render_message(result.error(), REPORT_PREFIX, "\n", print_to_stderr);
   return ERROR_EXIT_CODE;
 }
 

@@ -19,6 +19,12 @@ namespace {
 constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
                                          0x00, 0x00, 0x00, 0x01};
 
+/// The room tried for a stream when its worst case cannot be had: half the
+/// data, which block and creature data stay well under, and a little more
+/// for the stream's frame.
+constexpr std::size_t LIKELY_RATIO = 2;
+constexpr std::size_t LIKELY_OVERHEAD = 4096;
+
 using Compressor =
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
@@ -43,13 +49,23 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   }
   libdeflate_compressor* compressor = level_six_compressor();
   if (compressor == nullptr) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  // Room for the worst case where it can be had. Where it cannot, the
+  // stream is tried in the room it most likely needs: it costs address
+  // space only, yet address space can be what runs out.
   const std::size_t start = out.size();
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
-  out.resize(start + bound);
+  std::size_t room = bound;
+  if (!try_resize(out, start + room)) {
+    room = std::min(bound, data.size() / LIKELY_RATIO + LIKELY_OVERHEAD);
+    if (!try_resize(out, start + room)) {
+      return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+    }
+  }
   const std::size_t written = libdeflate_zlib_compress(
-      compressor, data.data(), data.size(), out.data() + start, bound);
+      compressor, data.data(), data.size(), out.data() + start, room);
   if (written == 0) {
     out.resize(start);
+    if (room < bound) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
     return RunError::from_compressor_failure("compression failed: the stream outgrew its bound");
   }
   out.resize(start + written);

@@ -180,12 +180,11 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   // reaches it. Yet it costs address space, and on a system that does not
   // overcommit, memory: room that a hint asks for but that cannot be had is
   // no failure, since the data may need far less. Decoding then starts in
-  // room the size of the stream, and the rest is counted as below.
+  // the scratch room's worth, and the rest is counted as below.
   const std::uint64_t limit = output_limit(max_size);
   const std::uint64_t room =
       std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit);
-  const std::uint64_t modest_room =
-      std::min<std::uint64_t>(room, std::max<std::uint64_t>(encoded.size(), COUNTING_ROOM));
+  const std::uint64_t modest_room = std::min<std::uint64_t>(room, COUNTING_ROOM);
   Bytes out;
   if (!try_resize(out, static_cast<std::size_t>(room)) &&
       !try_resize(out, static_cast<std::size_t>(modest_room))) {
@@ -233,9 +232,15 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   if (started == Z_MEM_ERROR) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
   if (started != Z_OK) return RunError::from_compressor_failure("compressor could not be set up");
 
+  // Room for the worst case where it can be had; otherwise deflate_into
+  // grows what there is as the stream needs it.
   const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(deflateBound(
-                         &stream, static_cast<uLong>(chunk_size(data.size())))));
+  const std::size_t bound = static_cast<std::size_t>(
+      deflateBound(&stream, static_cast<uLong>(chunk_size(data.size()))));
+  if (!try_resize(out, start + bound) && !try_resize(out, start + MIN_GROWTH)) {
+    deflateEnd(&stream);
+    return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  }
   const int zlib_code = deflate_into(stream, data, out, start);
   std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
   deflateEnd(&stream);
