@@ -162,7 +162,7 @@ std::optional<std::string> expected_refusal(ByteView data) {
   if (data.size() < ARCHIVE_HEADER.size() ||
       !std::equal(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), data.begin())) {
     return expected::error_report(report_message(
-        render_parse_failure({ParseFailureKind::Tag, Bytes(data.begin(), data.end())})));
+        render_parse_failure(ParseFailure{ParseFailureKind::Tag, Bytes(data.begin(), data.end())})));
   }
   std::string report;
   const std::optional<Bytes> payload = archive_payload(data, report);
@@ -189,10 +189,12 @@ MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
   MemoryRun run;
   ProcessStreams& streams = process_streams();
   const ProcessStreams saved = streams;
-  streams.read_input = [input](Bytes& read) {
-    read.assign(input.begin(), input.end());
-    return 0;
+  streams.input_is_terminal = [] { return false; };
+  streams.output_is_terminal = [] { return false; };
+  streams.read_input = [input](InputBuffer& read) {
+    return read.assign(input) ? 0 : OUT_OF_MEMORY_CODE;
   };
+  streams.close_output = [] { return 0; };
   streams.write_output = [&run, output_budget](ByteView bytes) {
     if (bytes.size() > output_budget - run.out.size()) return EPIPE;
     run.out.insert(run.out.end(), bytes.begin(), bytes.end());

@@ -11,6 +11,7 @@
 #endif
 
 #include <cstdio>
+#include <thread>
 
 #include "fixtures.h"
 
@@ -38,6 +39,11 @@ struct TempFile {
   std::FILE* file;
   int fd;
 };
+
+/// What an input buffer holds.
+Bytes bytes_in(const InputBuffer& buffer) {
+  return Bytes(buffer.bytes().begin(), buffer.bytes().end());
+}
 
 /// A writer to descriptor `fd`.
 ByteWriter writer_to(int fd) {
@@ -83,9 +89,9 @@ TEST(ReadAll, ReadsEveryByte) {
   const Bytes data = concat({pattern(200000, 9), bytes_of("\r\n\x1a\n\r\x1a")});
   ASSERT_EQ(write_all(file.fd, data), 0);
   file.rewind();
-  Bytes read;
+  InputBuffer read;
   ASSERT_EQ(read_all(file.fd, read), 0);
-  EXPECT_EQ(read, data);
+  EXPECT_EQ(bytes_in(read), data);
   EXPECT_EQ(file.contents(), data);
 }
 
@@ -94,16 +100,33 @@ TEST(ReadAll, TreatsAClosedDescriptorAsEmpty) {
   TempFile file;
   const int closed = dup(file.fd);
   close(closed);
-  Bytes nothing = bytes_of("left over");
+  InputBuffer nothing;
+  ASSERT_TRUE(nothing.assign(bytes_of("left over")));
   ASSERT_EQ(read_all(closed, nothing), 0);
-  EXPECT_TRUE(nothing.empty());
+  EXPECT_EQ(nothing.size(), 0U);
   EXPECT_EQ(write_all(closed, pattern(10, 1)), 0);
+  EXPECT_EQ(close_stream(closed), 0) << "a descriptor that is not open closes without error";
+}
+
+TEST(ReadAll, ReadsAPipeThatOutgrowsItsRoom) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const Bytes data = pattern(std::size_t{3} << 20, 5);
+  std::thread writer([&] {
+    EXPECT_EQ(write_all(ends[1], data), 0);
+    EXPECT_EQ(close_stream(ends[1]), 0);
+  });
+  InputBuffer read;
+  EXPECT_EQ(read_all(ends[0], read), 0);
+  writer.join();
+  EXPECT_EQ(bytes_in(read), data);
+  EXPECT_EQ(close_stream(ends[0]), 0);
 }
 
 TEST(ReadAll, DirectoryIsTheSystemsErrorCode) {
   const int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  Bytes read;
+  InputBuffer read;
   EXPECT_EQ(describe_os_error(read_all(directory, read)), "Is a directory (os error 21)");
   close(directory);
 }

@@ -18,6 +18,17 @@
 
 namespace {
 
+/// A terminal on standard input means the file was not given with <; read,
+/// the run would wait for typing.
+constexpr std::string_view INPUT_TERMINAL_MESSAGE =
+    "standard input is a terminal; give the file with <: "
+    "pray-resurrect < dead.creature > alive.creature";
+/// A terminal on standard output would show the file as text, and turn
+/// every LF it holds into CR LF for whoever captures it.
+constexpr std::string_view OUTPUT_TERMINAL_MESSAGE =
+    "standard output is a terminal; send it to a file: "
+    "pray-resurrect < dead.creature > alive.creature";
+
 /// The RunError of a failed write, or success.
 Status written(int error) {
   if (error != 0) return RunError::from_os_error(error);
@@ -130,13 +141,20 @@ std::vector<std::size_t> longest_first(const std::vector<StoredBlock>& blocks) {
 /// then writes the magic and every block at its turn; the caller flushes
 /// what is left in `output`.
 Status write_revived_file(BufferedOutput& output) {
-  Bytes input;
-  if (const int error = process_streams().read_input(input); error != 0) {
+  ProcessStreams& streams = process_streams();
+  if (streams.input_is_terminal()) return RunError::from_message(std::string(INPUT_TERMINAL_MESSAGE));
+  if (streams.output_is_terminal()) {
+    return RunError::from_message(std::string(OUTPUT_TERMINAL_MESSAGE));
+  }
+
+  InputBuffer input;
+  if (const int error = streams.read_input(input); error != 0) {
+    if (error == OUT_OF_MEMORY_CODE) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
     return RunError::from_os_error(error);
   }
 
-  Expected<PrayScan, ParseFailure> scanned = scan_pray_file(input);
-  if (!scanned.has_value()) return render_parse_failure(scanned.error());
+  Expected<PrayScan, ParseFailure> scanned = scan_pray_file(input.bytes());
+  if (!scanned.has_value()) return render_parse_failure(std::move(scanned.error()));
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
   Progress progress;
@@ -156,7 +174,7 @@ Status write_revived_file(BufferedOutput& output) {
   }
   for (const std::size_t i : progress.retries) work_on_block(pool, blocks, i, progress, true);
   if (!pool.wait_until([&] { return progress.decoded == blocks.size(); })) out_of_memory_stop();
-  if (progress.first_unreadable) return run_error_for(ReadFailure(*progress.unreadable_error));
+  if (progress.first_unreadable) return run_error_for(*progress.unreadable_error);
 
   // The magic only fills the empty buffer; a stream that cannot take it
   // fails at the next flush, before any later block or note.
@@ -177,7 +195,7 @@ Status write_revived_file(BufferedOutput& output) {
       if (Status flushed = written(output.flush()); !flushed.has_value()) return flushed;
       if (!outcome.notes.empty()) print_to_stderr(outcome.notes);
     }
-    if (!outcome.serialised.has_value()) return revival_run_error(outcome.serialised.error());
+    if (!outcome.serialised.has_value()) return revival_run_error(std::move(outcome.serialised.error()));
     if (Status sent = written(output.write(outcome.serialised.value())); !sent.has_value()) {
       return sent;
     }
@@ -190,9 +208,11 @@ Status write_revived_file(BufferedOutput& output) {
 Status run_filter() {
   BufferedOutput& output = standard_output();
   Status result = write_revived_file(output);
-  // Whatever was written before a failure still goes out; the first failure
-  // is the one reported.
+  // Whatever was written before a failure still goes out, and only a close
+  // that succeeds says it has arrived; the first failure is the one reported.
   Status flushed = written(output.flush());
-  if (result.has_value()) return flushed;
-  return result;
+  Status closed = written(process_streams().close_output());
+  if (!result.has_value()) return result;
+  if (!flushed.has_value()) return flushed;
+  return closed;
 }

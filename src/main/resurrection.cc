@@ -61,14 +61,14 @@ Revival revive_creature(ByteView data) {
   return revival;
 }
 
-RunError revival_run_error(const RevivalFailure& failure) {
-  if (const auto* read = std::get_if<ReadFailure>(&failure)) return run_error_for(*read);
-  return std::get<RunError>(failure);
+RunError revival_run_error(RevivalFailure failure) {
+  if (auto* read = std::get_if<ReadFailure>(&failure)) return run_error_for(std::move(*read));
+  return std::move(std::get<RunError>(failure));
 }
 
 Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
   Revival revival = revive_creature(data);
   if (!revival.notes.empty()) print_to_stderr(revival.notes);
-  if (!revival.data.has_value()) return revival_run_error(revival.data.error());
+  if (!revival.data.has_value()) return revival_run_error(std::move(revival.data.error()));
   return std::move(revival.data.value());
 }

@@ -63,7 +63,7 @@ Revival revive_creature(ByteView data);
 
 /// The RunError that a revival failure ends the run with; a payload stream
 /// that cannot be decoded is a fatal stop.
-RunError revival_run_error(const RevivalFailure& failure);
+RunError revival_run_error(RevivalFailure failure);
 
 /// revive_creature, then its notes written to standard error and its
 /// failure, if any, made the run's: the result is the block's new data.

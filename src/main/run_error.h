@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/parse_failure.h"
 
@@ -26,10 +27,11 @@ class RunError {
   struct CompressorFailure {
     std::string text;
   };
-  /// A failed format check and its byte list, already rendered.
+  /// A failed format check and the bytes it was made on, whose list the
+  /// report renders as it is written.
   struct FormatFailure {
     ParseFailureKind kind;
-    std::string byte_list;
+    Bytes input;
   };
   struct FixedMessage {
     std::string text;
@@ -43,8 +45,8 @@ class RunError {
   static RunError from_message(std::string text) {
     return RunError(FixedMessage{std::move(text)});
   }
-  static RunError from_format(ParseFailureKind kind, std::string byte_list) {
-    return RunError(FormatFailure{kind, std::move(byte_list)});
+  static RunError from_format(ParseFailure failure) {
+    return RunError(FormatFailure{failure.kind, std::move(failure.input)});
   }
 
   const Source& source() const { return source_; }

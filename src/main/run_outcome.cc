@@ -1,6 +1,7 @@
 // How a run ends: reports, stops and exit codes.
 #include "main/run_outcome.h"
 
+#include <charconv>
 #include <initializer_list>
 #include <new>
 
@@ -35,6 +36,12 @@ std::string_view kind_name(ParseFailureKind kind) {
   end_process_with(exit_code);
 }
 
+/// The most bytes of a report rendered before they are written: a report on
+/// a large input runs to nine times its size.
+constexpr std::size_t REPORT_PIECE = std::size_t{64} * 1024;
+/// The longest line of a byte list: four spaces, three digits, ",\n".
+constexpr std::size_t LONGEST_LIST_LINE = 9;
+
 /// Like std::visit over several lambdas.
 template <typename... Handlers>
 struct Overloaded : Handlers... {
@@ -42,6 +49,50 @@ struct Overloaded : Handlers... {
 };
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+/// Renders the message of `error` and hands it to `emit` in pieces of at
+/// most REPORT_PIECE bytes; the piece is made before the first is handed on,
+/// so that running out of memory cannot leave half a report.
+template <typename Emit>
+void render_message(const RunError& error, Emit emit) {
+  std::string piece;
+  piece.reserve(REPORT_PIECE);
+  const auto append = [&](std::string_view text) {
+    if (piece.size() + text.size() > REPORT_PIECE) {
+      emit(std::string_view(piece));
+      piece.clear();
+    }
+    piece += text;
+  };
+  std::visit(Overloaded{
+                 [&](const RunError::OsError& os) { append(describe_os_error(os.code)); },
+                 [&](const RunError::CompressorFailure& compressor) { append(compressor.text); },
+                 [&](const RunError::FormatFailure& format) {
+                   append("error ");
+                   append(kind_name(format.kind));
+                   append(" at: ");
+                   if (format.input.empty()) {
+                     append("[]");
+                     return;
+                   }
+                   append("[\n");
+                   char line[LONGEST_LIST_LINE] = {' ', ' ', ' ', ' '};
+                   for (const std::uint8_t byte : format.input) {
+                     const auto [end, error_code] =
+                         std::to_chars(line + 4, line + LONGEST_LIST_LINE, byte);
+                     (void)error_code;  // three digits always fit
+                     char* last = end;
+                     *last++ = ',';
+                     *last++ = '\n';
+                     append(std::string_view(line, static_cast<std::size_t>(last - line)));
+                   }
+                   append("]");
+                 },
+                 [&](const RunError::FixedMessage& fixed) { append(fixed.text); },
+             },
+             error.source());
+  if (!piece.empty()) emit(std::string_view(piece));
+}
 
 }  // namespace
 
@@ -51,34 +102,19 @@ void prepare_process() {
 }
 
 std::string report_message(const RunError& error) {
-  return std::visit(
-      Overloaded{
-          [](const RunError::OsError& os) { return describe_os_error(os.code); },
-          [](const RunError::CompressorFailure& compressor) { return compressor.text; },
-          [](const RunError::FormatFailure& format) {
-            return "error " + std::string(kind_name(format.kind)) + " at: " + format.byte_list;
-          },
-          [](const RunError::FixedMessage& fixed) { return fixed.text; },
-      },
-      error.source());
+  std::string message;
+  render_message(error, [&](std::string_view piece) { message += piece; });
+  return message;
 }
 
-RunError render_parse_failure(const ParseFailure& failure) {
-  if (failure.input.empty()) return RunError::from_format(failure.kind, "[]");
-  std::string list = "[\n";
-  // Four spaces, up to three digits, a comma and a line feed per byte.
-  list.reserve(failure.input.size() * 9 + 3);
-  for (const std::uint8_t byte : failure.input) {
-    list += "    ";
-    list += std::to_string(byte);
-    list += ",\n";
+RunError render_parse_failure(ParseFailure failure) {
+  return RunError::from_format(std::move(failure));
+}
+
+RunError run_error_for(ReadFailure failure) {
+  if (auto* parse = std::get_if<ParseFailure>(&failure)) {
+    return render_parse_failure(std::move(*parse));
   }
-  list += "]";
-  return RunError::from_format(failure.kind, std::move(list));
-}
-
-RunError run_error_for(const ReadFailure& failure) {
-  if (const auto* parse = std::get_if<ParseFailure>(&failure)) return render_parse_failure(*parse);
   const auto& decode = std::get<DecodeError>(failure);
   if (decode.kind == DecodeFailure::Corrupt) {
     fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " + std::string(decode.text));
@@ -88,12 +124,8 @@ RunError run_error_for(const ReadFailure& failure) {
 
 int finish_run(const Status& result) {
   if (result.has_value()) return SUCCESS_EXIT_CODE;
-  // Built before the first piece is written, so that running out of memory
-  // cannot leave half a report; written in pieces, since a report on a large
-  // input can be many times its size.
-  const std::string message = report_message(result.error());
   print_to_stderr(REPORT_PREFIX);
-  print_to_stderr(message);
+  render_message(result.error(), print_to_stderr);
   print_to_stderr("\n");
   return ERROR_EXIT_CODE;
 }

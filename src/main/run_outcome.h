@@ -22,16 +22,18 @@ inline constexpr std::string_view UNDECODABLE_MESSAGE = "Unable to decompress da
 /// and running out of memory ends the run with its report.
 void prepare_process();
 
-/// The text that follows "Error: " in the report of `error`.
+/// The text that follows "Error: " in the report of `error`. finish_run
+/// writes the same text without ever holding it whole.
 std::string report_message(const RunError& error);
 
-/// Turns a failed format check into the RunError that reports it.
-RunError render_parse_failure(const ParseFailure& failure);
+/// Turns a failed format check into the RunError that reports it; the byte
+/// list of its report is rendered as the report is written.
+RunError render_parse_failure(ParseFailure failure);
 
 /// The RunError for a reader's failure. A stream that cannot be decoded is
 /// a fatal stop instead; the limits of decoding (too large, out of memory)
 /// are ordinary failures of the run.
-RunError run_error_for(const ReadFailure& failure);
+RunError run_error_for(ReadFailure failure);
 
 /// Writes the report for a failed run and returns the process exit code.
 int finish_run(const Status& result);

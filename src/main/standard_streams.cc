@@ -2,13 +2,16 @@
 // run uses, the buffered standard output and the end of the process.
 #include "main/standard_streams.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 ProcessStreams own_process_streams() {
   return {
-      .read_input = [](Bytes& input) { return read_all(STANDARD_INPUT_FD, input); },
+      .input_is_terminal = [] { return is_terminal(STANDARD_INPUT_FD); },
+      .output_is_terminal = [] { return is_terminal(STANDARD_OUTPUT_FD); },
+      .read_input = [](InputBuffer& input) { return read_all(STANDARD_INPUT_FD, input); },
       .write_output = [](ByteView bytes) { return write_all(STANDARD_OUTPUT_FD, bytes); },
+      .close_output = [] { return close_stream(STANDARD_OUTPUT_FD); },
       .write_error = [](ByteView bytes) { return write_all(STANDARD_ERROR_FD, bytes); },
       .end = [](int exit_code) { std::_Exit(exit_code); },
   };
@@ -30,25 +33,20 @@ int write_to_stderr(std::string_view text) {
       ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-BufferedOutput::BufferedOutput(ByteWriter writer) : writer_(std::move(writer)) {
-  buffer_.reserve(CAPACITY);
-}
-
 int BufferedOutput::write(ByteView bytes) {
-  if (buffer_.size() + bytes.size() <= CAPACITY) {
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return 0;
+  if (bytes.size() > CAPACITY - held_) {
+    if (const int error = flush(); error != 0) return error;
+    // Large blocks go straight out rather than through the buffer.
+    if (bytes.size() >= CAPACITY) return writer_(bytes);
   }
-  if (const int error = flush(); error != 0) return error;
-  // Large blocks go straight out rather than through the buffer.
-  if (bytes.size() >= CAPACITY) return writer_(bytes);
-  buffer_.assign(bytes.begin(), bytes.end());
+  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(held_));
+  held_ += bytes.size();
   return 0;
 }
 
 int BufferedOutput::flush() {
-  const int error = writer_(buffer_);
-  buffer_.clear();
+  const int error = writer_(ByteView(buffer_).first(held_));
+  held_ = 0;
   return error;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -13,8 +14,12 @@
 
 namespace {
 
-/// Initial room for input whose size is not known in advance.
+/// Initial room for input whose size is not known in advance, and the least
+/// it grows by.
 constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
+/// Input grows by a quarter of what it holds: in place, each step costs
+/// only the step.
+constexpr std::size_t GROWTH_DIVISOR = 4;
 
 /// Waits until a non-blocking descriptor is ready for `events`; returns 0 or
 /// the errno value of a failed wait.
@@ -42,17 +47,26 @@ std::size_t expected_input_size(int fd) {
 
 }  // namespace
 
-void prepare_standard_streams() { (void)std::signal(SIGPIPE, SIG_IGN); }
+const int OUT_OF_MEMORY_CODE = ENOMEM;
 
-int read_all(int fd, Bytes& input) {
-  input.resize(expected_input_size(fd));
-  std::size_t filled = 0;
+void prepare_standard_streams() {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int read_all(int fd, InputBuffer& input) {
+  input.clear();
+  if (!input.reserve(expected_input_size(fd))) return OUT_OF_MEMORY_CODE;
   for (;;) {
-    if (filled == input.size()) input.resize(input.size() * 2);
-    const ssize_t count = read(fd, input.data() + filled, input.size() - filled);
+    if (input.size() == input.capacity() &&
+        !input.reserve(input.size() + std::max(READ_CHUNK, input.size() / GROWTH_DIVISOR))) {
+      input.clear();
+      return OUT_OF_MEMORY_CODE;
+    }
+    const ssize_t count = read(fd, input.free_room(), input.capacity() - input.size());
     if (count == 0) break;
     if (count > 0) {
-      filled += static_cast<std::size_t>(count);
+      input.commit(static_cast<std::size_t>(count));
       continue;
     }
     int error = errno;
@@ -64,7 +78,6 @@ int read_all(int fd, Bytes& input) {
       return error;
     }
   }
-  input.resize(filled);
   return 0;
 }
 
@@ -86,6 +99,15 @@ int write_all(int fd, ByteView bytes) {
   }
   return 0;
 }
+
+int close_stream(int fd) {
+  if (close(fd) == 0 || errno == EBADF) return 0;
+  // After EINTR the descriptor is gone on Linux and unknown elsewhere; either
+  // way the data may not have arrived, which is what a caller must hear.
+  return errno;
+}
+
+bool is_terminal(int fd) { return isatty(fd) == 1; }
 
 std::string describe_os_error(int code) {
   return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";

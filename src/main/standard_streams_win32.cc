@@ -13,8 +13,11 @@
 
 namespace {
 
-/// Initial room for input whose size is not known in advance.
+/// Initial room for input whose size is not known in advance, and the least
+/// it grows by.
 constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
+/// Input grows by a quarter of what it holds.
+constexpr std::size_t GROWTH_DIVISOR = 4;
 
 constexpr int STANDARD_FDS[] = {STANDARD_INPUT_FD, STANDARD_OUTPUT_FD, STANDARD_ERROR_FD};
 
@@ -89,6 +92,8 @@ std::string describe_win32_error(int code) {
 
 }  // namespace
 
+const int OUT_OF_MEMORY_CODE = ERROR_NOT_ENOUGH_MEMORY;
+
 void prepare_standard_streams() {
   // Windows has no SIGPIPE; a reader that has gone fails the write instead.
   // Binary mode is set as well, for anything that reaches the streams through
@@ -96,29 +101,31 @@ void prepare_standard_streams() {
   for (const int fd : STANDARD_FDS) _setmode(fd, _O_BINARY);
 }
 
-int read_all(int fd, Bytes& input) {
+int read_all(int fd, InputBuffer& input) {
   // A missing handle reads as empty, and a pipe whose writer has gone has
   // reached its end.
   input.clear();
   HANDLE handle = handle_of(fd);
   if (handle == nullptr) return 0;
-  input.resize(expected_input_size(handle));
-  std::size_t filled = 0;
+  if (!input.reserve(expected_input_size(handle))) return OUT_OF_MEMORY_CODE;
   for (;;) {
-    if (filled == input.size()) input.resize(input.size() * 2);
+    if (input.size() == input.capacity() &&
+        !input.reserve(input.size() + std::max(READ_CHUNK, input.size() / GROWTH_DIVISOR))) {
+      input.clear();
+      return OUT_OF_MEMORY_CODE;
+    }
     const DWORD wanted =
-        static_cast<DWORD>(std::min(input.size() - filled, MAX_TRANSFER));
+        static_cast<DWORD>(std::min(input.capacity() - input.size(), MAX_TRANSFER));
     DWORD count = 0;
-    if (ReadFile(handle, input.data() + filled, wanted, &count, nullptr) == 0) {
+    if (ReadFile(handle, input.free_room(), wanted, &count, nullptr) == 0) {
       const DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
       input.clear();
       return last_error();
     }
     if (count == 0) break;
-    filled += count;
+    input.commit(count);
   }
-  input.resize(filled);
   return 0;
 }
 
@@ -139,6 +146,22 @@ int write_all(int fd, ByteView bytes) {
     written += count;
   }
   return 0;
+}
+
+int close_stream(int fd) {
+  // The handle is closed, not the descriptor: the C runtime never flushes
+  // it, and its close would not report what the system says.
+  HANDLE handle = handle_of(fd);
+  if (handle == nullptr) return 0;
+  if (CloseHandle(handle) == 0) return last_error();
+  return 0;
+}
+
+bool is_terminal(int fd) {
+  // A console handle takes console modes; a pipe or a file does not.
+  HANDLE handle = handle_of(fd);
+  DWORD mode = 0;
+  return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
 std::string describe_os_error(int code) {

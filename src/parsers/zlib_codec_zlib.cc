@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 
-#include "parsers/memory_probe.h"
 #include "parsers/zlib_stream_check.h"
 #include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
@@ -67,15 +66,21 @@ std::uint64_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
   return std::min(room, limit);
 }
 
-/// Gives back the unused room of decoded data, which is held for the rest of
-/// the run, where it outweighs the data; a near fit is kept as it is, since
-/// trimming it would copy the data for little gain.
-void trim_spare_room(Bytes& decoded) {
-  if (decoded.capacity() - decoded.size() > decoded.size()) decoded.shrink_to_fit();
-}
-
-/// The scratch room the rest of a stream is counted through.
+/// The scratch room the rest of a stream is counted through, and the least
+/// room decoding starts in when the room a hint asks for cannot be had.
 constexpr std::size_t COUNTING_ROOM = std::size_t{64} * 1024;
+
+/// Gives back the unused room of decoded data, which is held for the rest of
+/// the run, where it outweighs the data. A near fit is kept as it is, since
+/// trimming it would copy the data for little gain, and so is room that
+/// cannot be traded for an exact fit: it is address space, never touched.
+void trim_spare_room(Bytes& decoded) {
+  if (decoded.capacity() - decoded.size() <= decoded.size()) return;
+  Bytes exact;
+  if (!try_resize(exact, decoded.size())) return;
+  std::copy(decoded.begin(), decoded.end(), exact.begin());
+  decoded = std::move(exact);
+}
 
 /// Hands zlib the next chunks of `input` from byte `consumed` and of `room`
 /// from byte `written`.
@@ -181,15 +186,21 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
 
   // One spare byte lets a stream whose size was known end in the first
   // stretch; the room is only written, and so only costs memory, as output
-  // reaches it.
+  // reaches it. Yet it costs address space, and on a system that does not
+  // overcommit, memory: room that a hint asks for but that cannot be had is
+  // no failure, since the data may need far less. Decoding then starts in
+  // room the size of the stream, and the rest is counted as below.
   const std::uint64_t limit = output_limit(max_size);
   const std::uint64_t room =
       std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit);
-  if (!memory_could_hold(room)) {
+  const std::uint64_t modest_room =
+      std::min<std::uint64_t>(room, std::max<std::uint64_t>(encoded.size(), COUNTING_ROOM));
+  Bytes out;
+  if (!try_resize(out, static_cast<std::size_t>(room)) &&
+      !try_resize(out, static_cast<std::size_t>(modest_room))) {
     inflateEnd(&stream);
     return OUT_OF_MEMORY;
   }
-  Bytes out(static_cast<std::size_t>(room));
   std::size_t consumed = ZLIB_HEADER_SIZE;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
@@ -204,11 +215,11 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
       return rest.error();
     }
     const std::uint64_t total = produced + rest.value() + 1;
-    if (!memory_could_hold(total)) {
+    Bytes grown;
+    if (!try_resize(grown, static_cast<std::size_t>(total))) {
       inflateEnd(&stream);
       return OUT_OF_MEMORY;
     }
-    Bytes grown(static_cast<std::size_t>(total));
     std::copy_n(out.begin(), produced, grown.begin());
     out = std::move(grown);
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
