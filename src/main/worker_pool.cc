@@ -9,6 +9,7 @@
 #include <system_error>
 
 #ifdef __GLIBC__
+#include <malloc.h>
 #include <pthread.h>
 #endif
 
@@ -38,6 +39,11 @@ WorkerPool::WorkerPool(std::size_t threads, std::vector<std::size_t> order, Job 
   std::set_new_handler(on_out_of_memory);
   started_.reserve(threads - 1);
 #ifdef __GLIBC__
+  // glibc gives every thread a heap of its own, each taking 64 MiB of
+  // address space; the jobs' large buffers are mapped one by one, so the
+  // few small ones can share one heap, and a run under an address-space
+  // limit keeps that room for data.
+  (void)mallopt(M_ARENA_MAX, 1);
   // std::thread takes no stack size; glibc's default for new threads is the
   // one setting it reads.
   pthread_attr_t defaults{};
