@@ -18,7 +18,7 @@
 namespace {
 
 #ifndef _WIN32
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PRAY_RESURRECT_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -26,7 +26,8 @@ namespace {
 #endif
 #endif
 
-/// AddressSanitizer's shadow memory does not fit under an address-space limit.
+/// The shadow memory of AddressSanitizer and ThreadSanitizer does not fit
+/// under an address-space limit.
 #ifdef PRAY_RESURRECT_ADDRESS_SANITIZER
 constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;
 #else
