@@ -160,7 +160,7 @@ Status write_revived_file(BufferedOutput& output) {
   Progress progress;
   progress.outcomes.resize(blocks.size());
   progress.retries.reserve(blocks.size());
-  WorkerPool pool(thread_count_for(blocks.size()), longest_first(blocks),
+  WorkerPool pool(thread_count_for(blocks.size(), input.size()), longest_first(blocks),
                   [&](WorkerPool& workers, std::size_t i) {
                     work_on_block(workers, blocks, i, progress, false);
                   });

@@ -106,8 +106,10 @@ void WorkerPool::on_out_of_memory() {
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-std::size_t thread_count_for(std::size_t jobs) {
-  std::size_t wanted = std::thread::hardware_concurrency();
+std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes) {
+  // Below this much input, starting a thread costs more than its share saves.
+  constexpr std::size_t LEAST_SHARED_WORK = std::size_t{256} * 1024;
+  std::size_t wanted = work_bytes < LEAST_SHARED_WORK ? 1 : std::thread::hardware_concurrency();
   if (const char* setting = std::getenv(THREADS_VARIABLE); setting != nullptr) {
     const std::string_view text(setting);
     std::size_t parsed = 0;

@@ -73,9 +73,11 @@ class WorkerPool {
   std::vector<std::thread> started_;
 };
 
-/// How many threads a run of `jobs` jobs uses: PRAY_RESURRECT_THREADS when it
-/// is a positive number, else as many as the machine runs at once; never
-/// more than `jobs`, never fewer than 1.
-std::size_t thread_count_for(std::size_t jobs);
+/// How many threads a run of `jobs` jobs over `work_bytes` of input uses:
+/// PRAY_RESURRECT_THREADS when it is a positive number, else as many as the
+/// machine runs at once, or one for so little work that starting threads
+/// would cost more than they save; never more than `jobs`, never fewer
+/// than 1.
+std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes);
 
 #endif  // PRAY_RESURRECT_MAIN_WORKER_POOL_H_
