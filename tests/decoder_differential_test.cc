@@ -106,7 +106,7 @@ Bytes wrapped(ByteView deflate, std::string_view decoded) {
 /// The DEFLATE data of streams that exercise each check of the decoder.
 std::vector<std::pair<std::string, Bytes>> hand_made_streams() {
   std::vector<std::pair<std::string, Bytes>> streams;
-  const auto fixed = [&](const char* name, std::vector<unsigned> symbols, std::string_view decoded,
+  const auto fixed = [&](const char* name, const std::vector<unsigned>& symbols, std::string_view decoded,
                          int distance_code = -1) {
     BitWriter writer = fixed_block();
     for (const unsigned symbol : symbols) fixed_symbol(writer, symbol);
@@ -127,7 +127,7 @@ std::vector<std::pair<std::string, Bytes>> hand_made_streams() {
   const std::vector<std::pair<unsigned, unsigned>> complete = {{'A', 1}, {256, 2}, {257, 2}};
   const auto dynamic = [&](const char* name, unsigned literal_count, unsigned distance_count,
                            const std::vector<std::pair<unsigned, unsigned>>& lengths,
-                           const std::vector<unsigned>& distances, std::vector<unsigned> data,
+                           const std::vector<unsigned>& distances, const std::vector<unsigned>& data,
                            std::string_view decoded) {
     streams.emplace_back(name, wrapped(dynamic_block(literal_count, distance_count, lengths,
                                                      distances, data),

@@ -12,6 +12,8 @@ void release_input(ByteView done) {
   const std::uintptr_t first = (start + page - 1) / page * page;
   const std::uintptr_t end = (start + done.size()) / page * page;
   if (first >= end) return;
+  // The buffer is the caller's own, writable memory; only the view is const.
+  auto* pages = const_cast<std::uint8_t*>(done.data()) + (first - start);
   // Only a hint: where it fails, the pages stay and cost what they did.
-  (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  (void)madvise(pages, end - first, MADV_DONTNEED);
 }
