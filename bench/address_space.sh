@@ -15,6 +15,8 @@ cmake --preset bench-libdeflate >/dev/null
 cmake --build --preset bench-libdeflate >/dev/null
 bin=$work/libdeflate
 filter=$bin/pray-resurrect
+# The limits are measured with one worker: every worker holds a block.
+export PRAY_RESURRECT_THREADS=1
 
 "$bin/bench/make-size-field-file" honest >"$work/block-honest.pray"
 "$bin/bench/make-size-field-file" claims-4-gib >"$work/block-claims-4-gib.pray"

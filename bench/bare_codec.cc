@@ -38,7 +38,7 @@ struct Sized {
 };
 
 /// One block of the input file, as stored.
-struct StoredBlock {
+struct BareBlock {
   /// Whether the block is a creature.
   bool creature = false;
   /// The stored data.
@@ -131,8 +131,8 @@ class LibdeflateCodec final : public Codec {
 };
 
 /// The blocks of a PRAY file, as stored.
-std::vector<StoredBlock> stored_blocks(ByteView file) {
-  std::vector<StoredBlock> blocks;
+std::vector<BareBlock> stored_blocks(ByteView file) {
+  std::vector<BareBlock> blocks;
   std::size_t position = PRAY_MAGIC.size();
   while (file.size() - position >= BLOCK_HEADER_SIZE) {
     const ByteView header = file.subspan(position, BLOCK_HEADER_SIZE);
@@ -182,9 +182,9 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[2], std::ios::binary);
   const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-  const std::vector<StoredBlock> blocks = stored_blocks(file);
+  const std::vector<BareBlock> blocks = stored_blocks(file);
   std::size_t payload_size = 0;
-  for (const StoredBlock& block : blocks) {
+  for (const BareBlock& block : blocks) {
     if (block.creature) {
       const Bytes archive = inflate_all(block.stored, block.data_size).value();
       payload_size = decoded_size(ByteView(archive).subspan(ARCHIVE_HEADER.size()));
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   std::size_t held = file.size() + payload_size;
   std::size_t largest_output = 0;
   const double start = cpu_seconds();
-  for (const StoredBlock& block : blocks) {
+  for (const BareBlock& block : blocks) {
     Sized data = codec->inflate(block.stored, block.data_size);
     if (block.creature) {
       const ByteView archive(data.bytes.get(), data.size);

@@ -96,6 +96,41 @@ Bytes photo(Random& random) {
   return out;
 }
 
+/// A photo of `width` by `height` 16-bit pixels whose rows mostly repeat:
+/// each is the one above with a few pixels changed.
+Bytes repeating_photo(std::size_t width, std::size_t height, Random& random) {
+  constexpr std::size_t CHANGES_PER_ROW = 6;
+  Bytes out;
+  out.reserve(width * height * 2);
+  for (std::size_t x = 0; x < width; ++x) {
+    const auto shade = static_cast<std::uint32_t>(x / 8 % 32);
+    const std::uint32_t pixel = (shade << 11) | (shade << 6) | shade;
+    out.push_back(static_cast<std::uint8_t>(pixel));
+    out.push_back(static_cast<std::uint8_t>(pixel >> 8));
+  }
+  for (std::size_t y = 1; y < height; ++y) {
+    const std::size_t row = out.size();
+    out.insert(out.end(), out.end() - static_cast<std::ptrdiff_t>(width * 2), out.end());
+    for (std::size_t change = 0; change < CHANGES_PER_ROW; ++change) {
+      out[row + random.below(width * 2)] = static_cast<std::uint8_t>(random.below(256));
+    }
+  }
+  return out;
+}
+
+/// A history: lines of events, text that repeats in its words.
+Bytes history(std::size_t size, Random& random) {
+  constexpr std::array<std::string_view, 4> EVENTS = {"born ", "ate ", "slept ", "met a norn "};
+  Bytes out;
+  while (out.size() < size) {
+    const std::string_view event = EVENTS[random.below(EVENTS.size())];
+    out.insert(out.end(), event.begin(), event.end());
+    append_u32_le(out, random.below(100000));
+    out.push_back('\n');
+  }
+  return out;
+}
+
 /// A block of type `type` named `name` holding `data`.
 PrayBlock block(std::string_view type, std::string_view name, Bytes data) {
   PrayBlock out;
@@ -153,6 +188,43 @@ PrayFile creature_like_file(std::size_t size) {
   file.push_back(block("GENE", "bench-norn.genetics", genome(genome_size, random)));
   for (std::size_t i = 0; i < photo_count; ++i) {
     file.push_back(block("PHOT", "bench-norn.photo", photo(random)));
+  }
+  return file;
+}
+
+namespace {
+
+/// A creature block around a payload of `size` bytes, with a genome and a
+/// history after it.
+PrayFile creature_with_records(std::size_t payload_size, Random& random) {
+  PrayFile file;
+  Expected<Bytes, RunError> archive =
+      encode_archive(creature_like_payload(payload_size, DEAD_LOCUS_BITS));
+  file.push_back(block("CREA", "bench-norn.creature",
+                       archive.has_value() ? std::move(archive.value()) : Bytes{}));
+  file.push_back(block("GENE", "bench-norn.genetics", genome(MEGABYTE / 2, random)));
+  file.push_back(block("GLST", "bench-norn.history", history(MEGABYTE / 8, random)));
+  return file;
+}
+
+}  // namespace
+
+PrayFile many_blocks_file() {
+  constexpr std::size_t PHOTOS = 106;
+  Random random;
+  PrayFile file = creature_with_records(11 * MEGABYTE, random);
+  for (std::size_t i = 0; i < PHOTOS; ++i) {
+    file.push_back(block("PHOT", "bench-norn.photo", repeating_photo(1024, 1024, random)));
+  }
+  return file;
+}
+
+PrayFile one_creature_file() {
+  constexpr std::size_t PHOTOS = 3;
+  Random random;
+  PrayFile file = creature_with_records(16 * MEGABYTE, random);
+  for (std::size_t i = 0; i < PHOTOS; ++i) {
+    file.push_back(block("PHOT", "bench-norn.photo", repeating_photo(512, 256, random)));
   }
   return file;
 }

@@ -21,4 +21,14 @@ Bytes creature_like_payload(std::size_t size, std::uint32_t locus_bits);
 /// of 16-bit pixels. The same on every call.
 PrayFile creature_like_file(std::size_t size);
 
+/// A file like a creature with a long photo album: one creature of an
+/// 11 MB payload, a genome, a history and 106 photos of 2 MiB, rows of
+/// 16-bit pixels that mostly repeat, each decoding to about 50 times its
+/// stream. 109 blocks.
+PrayFile many_blocks_file();
+
+/// One creature of a 16 MB payload, a genome, a history and three photos of
+/// 256 KiB: the creature is nearly all of the work.
+PrayFile one_creature_file();
+
 #endif  // PRAY_RESURRECT_BENCH_CREATURE_LIKE_H_

@@ -1,12 +1,13 @@
 // Runs a command with standard input and output redirected to the given
-// files and prints the CPU seconds it used (user + sys, to the microsecond)
-// and its peak resident memory in KiB. /usr/bin/time counts in hundredths
+// files and prints the CPU seconds it used (user + sys, to the microsecond),
+// its peak resident memory in KiB and the wall seconds it took. /usr/bin/time counts in hundredths
 // of a second, too coarse for the smallest files.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     (void)std::fputs("usage: measure INPUT OUTPUT COMMAND [ARGUMENT...]\n", stderr);
     return 2;
   }
+  const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(argv[1], O_RDONLY);
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
   int wait_status = 0;
   rusage usage{};
   if (child < 0 || wait4(child, &wait_status, 0, &usage) != child) return 1;
-  std::printf("%.6f %ld\n", seconds(usage.ru_utime) + seconds(usage.ru_stime),
-              usage.ru_maxrss);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  std::printf("%.6f %ld %.6f\n", seconds(usage.ru_utime) + seconds(usage.ru_stime),
+              usage.ru_maxrss, wall.count());
   return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0 ? 0 : 1;
 }

@@ -3,7 +3,11 @@
 # and times, side by side in one run, the filter with libdeflate (the
 # default where it is found), the filter with zlib, and the bare codec work
 # with zlib and with libdeflate. Prints medians of CPU time (user + sys),
-# the ratios, the peak memory and the time per megabyte.
+# the ratios, the peak memory and the time per megabyte. Then the figures
+# of the pipeline on a file of many blocks, a file of one large creature and
+# the shipped example: CPU time against the bare codec work and against a C
+# program, peak memory against the bare block-by-block work, and wall time
+# with several threads.
 #
 #   bench/run.sh                      # 1, 16 and 128 MB, 5 runs each
 #   RUNS=9 SIZES="16 64" bench/run.sh
@@ -23,7 +27,7 @@ done
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Runs the filter of build $1 on file $2 once; prints "seconds peak_kb".
+# Runs the filter of build $1 on file $2 once; prints "seconds peak_kb wall".
 time_filter() {
   "$work/libdeflate/bench/measure" "$2" /dev/null "$work/$1/pray-resurrect"
 }
@@ -106,3 +110,47 @@ echo "Target: within 15% of each other across sizes."
 echo
 echo "Codec and patch alone (Google Benchmark, default build):"
 "$work/libdeflate/bench/codec-benchmark" --benchmark_min_time=0.5 2>/dev/null | tail -n +4
+
+echo
+echo "The pipeline: medians of $runs runs."
+"$work/libdeflate/bench/make-bench-file" many-blocks >"$work/many-blocks.pray"
+"$work/libdeflate/bench/make-bench-file" one-creature >"$work/one-creature.pray"
+pipeline="$work/pipeline.txt"
+: >"$pipeline"
+for run in $(seq "$runs"); do
+  for file in many-blocks one-creature; do
+    input="$work/$file.pray"
+    echo "$file default $(time_filter libdeflate "$input")" >>"$pipeline"
+    echo "$file zlib $(time_filter zlib "$input")" >>"$pipeline"
+    for threads in 1 4; do
+      echo "$file threads-$threads $(PRAY_RESURRECT_THREADS=$threads time_filter libdeflate "$input")" >>"$pipeline"
+    done
+    for codec in libdeflate zlib; do
+      # The work's own CPU time, then the whole process's peak memory.
+      work_seconds=$("$work/libdeflate/bench/bare-codec" "$codec" "$input" | cut -d' ' -f1)
+      peak=$("$work/libdeflate/bench/measure" "$input" /dev/null \
+        "$work/libdeflate/bench/bare-codec" "$codec" "$input" | cut -d' ' -f2)
+      echo "$file bare-$codec $work_seconds $peak" >>"$pipeline"
+    done
+  done
+  for i in $(seq 9); do
+    echo "example default $(time_filter libdeflate examples/dead-creature.pray)" >>"$pipeline"
+    echo "example c-filter $("$work/libdeflate/bench/measure" examples/dead-creature.pray /dev/null \
+      "$work/libdeflate/bench/c-filter")" >>"$pipeline"
+  done
+done
+p() { awk -v a="$1" -v b="$2" -v f="$3" '$1 == a && $2 == b { print $f }' "$pipeline" | median; }
+ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y }'; }
+printf '%-58s %-13s %7s %7s\n' figure file value target
+row() { printf '%-58s %-13s %7s %7s\n' "$@"; }
+for file in many-blocks one-creature; do
+  row "default build CPU / bare libdeflate work" "$file" "$(ratio "$(p $file default 3)" "$(p $file bare-libdeflate 3)")" "<= 1.05"
+done
+row "zlib-only build CPU / bare zlib work" many-blocks "$(ratio "$(p many-blocks zlib 3)" "$(p many-blocks bare-zlib 3)")" "<= 1.02"
+row "CPU on the example / C program with zlib" example "$(ratio "$(p example default 3)" "$(p example c-filter 3)")" "<= 1.00"
+for file in many-blocks one-creature; do
+  row "peak RSS / bare block-by-block work's" "$file" "$(ratio "$(p $file default 4)" "$(p $file bare-libdeflate 4)")" "<= 1.10"
+done
+row "wall, 4 threads / bare libdeflate work on one core" many-blocks "$(ratio "$(p many-blocks threads-4 5)" "$(p many-blocks bare-libdeflate 3)")" "<= 0.40"
+row "wall, default threads / one thread" one-creature "$(ratio "$(p one-creature default 5)" "$(p one-creature threads-1 5)")" "<= 1.02"
+echo "Seconds: many-blocks default $(p many-blocks default 3) CPU, bare libdeflate $(p many-blocks bare-libdeflate 3), bare zlib $(p many-blocks bare-zlib 3); example $(p example default 3) against $(p example c-filter 3)."

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "expected_reports.h"
+#include "filter_properties.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
 #include "main/standard_streams.h"
@@ -21,7 +22,7 @@
 namespace {
 
 #ifndef _WIN32
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PRAY_RESURRECT_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -29,7 +30,8 @@ namespace {
 #endif
 #endif
 
-/// AddressSanitizer's shadow memory does not fit under an address-space limit.
+/// The shadow memory of AddressSanitizer and ThreadSanitizer does not fit
+/// under an address-space limit.
 #ifdef PRAY_RESURRECT_ADDRESS_SANITIZER
 constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;
 #else
@@ -217,6 +219,47 @@ TEST(EndToEnd, FailureKeepsEveryEarlierBlockComplete) {
     ASSERT_EQ(written.size(), 2U);
     EXPECT_EQ(written[0].data, bytes_of("kept"));
     EXPECT_EQ(payload_of(written[1].data), creature_payload({.state = 1, .locus_bits = 0}));
+  }
+}
+
+TEST(EndToEnd, EveryThreadCountWritesTheSameAndReportsTheFirstFailingBlock) {
+  const Bytes photo = compressed_block("PHOT", "photo", Bytes(std::size_t{1} << 20, 3));
+  const Bytes history = plain_block("GLST", "history", random_bytes(70000));
+  const Bytes dead = creature_block("dead");
+  const Bytes alive = creature_block("alive", {.state = 2, .locus_bits = 0});
+  const Bytes no_record = compressed_block("CREA", "empty", creature_archive(Bytes(5000, 7)));
+  Bytes damaged_payload = creature_archive(creature_payload({.bytes_before = 90000}));
+  damaged_payload[ARCHIVE_HEADER.size() + 40] ^= 0xFF;
+  const Bytes damaged_creature = compressed_block("CREA", "damaged", damaged_payload);
+  Bytes damaged_stream = zlib_stream(random_bytes(50000));
+  damaged_stream.back() ^= 1;
+  const Bytes damaged_block = raw_block("PHOT", "bad", damaged_stream, 50000, 1);
+  const std::string alive_note = expected::not_dead_note(2);
+
+  const RunCase cases[] = {
+      {"many blocks, several creatures",
+       {.input = pray_file({photo, dead, history, alive, photo, dead, photo})},
+       0, LOCUS_NOTE + alive_note + LOCUS_NOTE},
+      {"two failing creatures: the first is reported after the blocks before it",
+       {.input = pray_file({photo, alive, history, no_record, photo, damaged_creature, dead})},
+       1, alive_note + expected::error_report(expected::MISSING_RECORD)},
+      {"a damaged payload stream stops the run at its turn",
+       {.input = pray_file({photo, dead, damaged_creature, photo, no_record})},
+       101, LOCUS_NOTE + UNDECODABLE_REPORT},
+      {"a damaged block anywhere stops the run before any output",
+       {.input = pray_file({photo, no_record, history, photo, damaged_block, photo})},
+       101, UNDECODABLE_REPORT, Bytes{}},
+  };
+  use_threads(1);
+  const std::vector<Outcome> alone = expect_outcomes(cases);
+  EXPECT_EQ(blocks_of(alone[1].out).size(), 3U);
+  EXPECT_EQ(blocks_of(alone[2].out).size(), 2U);
+  for (const std::size_t threads : std::initializer_list<std::size_t>{2, 8}) {
+    use_threads(threads);
+    const std::vector<Outcome> outcomes = expect_outcomes(cases);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      EXPECT_EQ(outcomes[i].out, alone[i].out) << cases[i].name << ", " << threads << " threads";
+    }
   }
 }
 

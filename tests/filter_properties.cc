@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -184,6 +185,15 @@ bool same_blocks(const PrayFile& left, const PrayFile& right) {
 
 }  // namespace
 
+void use_threads(std::size_t threads) {
+  const std::string count = std::to_string(threads);
+#ifdef _WIN32
+  (void)_putenv_s("PRAY_RESURRECT_THREADS", count.c_str());
+#else
+  (void)setenv("PRAY_RESURRECT_THREADS", count.c_str(), 1);
+#endif
+}
+
 MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
                         std::size_t output_budget) {
   MemoryRun run;
@@ -220,7 +230,13 @@ MemoryRun run_filter_in_memory(ByteView input, std::size_t output_budget) {
 }
 
 std::string check_filter_run(ByteView input, std::size_t output_budget) {
+  use_threads(SEVERAL_THREADS);
   const MemoryRun run = run_filter_in_memory(input, output_budget);
+  use_threads(1);
+  const MemoryRun alone = run_filter_in_memory(input, output_budget);
+  if (run.exit_code != alone.exit_code || run.out != alone.out || run.err != alone.err) {
+    return "the run with " + std::to_string(SEVERAL_THREADS) + " threads differs from the one with one";
+  }
   if (run.exit_code != SUCCESS_EXIT_CODE && run.exit_code != ERROR_EXIT_CODE &&
       run.exit_code != FATAL_EXIT_CODE) {
     return "exit code " + std::to_string(run.exit_code);

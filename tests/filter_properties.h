@@ -10,6 +10,13 @@
 
 #include "parsers/bytes.h"
 
+/// The threads the property checks run the filter with besides one.
+inline constexpr std::size_t SEVERAL_THREADS = 4;
+
+/// Sets PRAY_RESURRECT_THREADS for the runs that follow, in this process and
+/// the processes it starts.
+void use_threads(std::size_t threads);
+
 /// How a run over memory ended, and what it wrote.
 struct MemoryRun {
   /// The exit code the process would have ended with.
@@ -34,7 +41,8 @@ MemoryRun run_filter_in_memory(ByteView input,
                                std::size_t output_budget = UNLIMITED_OUTPUT);
 
 /// What is wrong with the filter's run over `input`, or "" when it kept its
-/// promises: exit code 0, 1 or 101; after 0, the input's blocks read back
+/// promises: the same run, byte for byte, with one thread and with
+/// SEVERAL_THREADS; exit code 0, 1 or 101; after 0, the input's blocks read back
 /// with only each creature's state and locus changed and the notes that say
 /// so; after a failure, "PRAY" and complete blocks only on standard output
 /// and exactly one report on standard error.

@@ -52,12 +52,11 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
     Bytes payload = creature_payload(shape);
     const std::size_t window = window_index(shape);
 
-    const MemoryRun patching = run_in_memory({}, [&] {
-      patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
-                                           LIFE_FACULTY_WINDOW_SIZE));
-      return 0;
-    });
-    EXPECT_EQ(patching.err, test.notes) << test.state << " " << test.locus;
+    std::string notes;
+    patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
+                                         LIFE_FACULTY_WINDOW_SIZE),
+                       notes);
+    EXPECT_EQ(notes, test.notes) << test.state << " " << test.locus;
     EXPECT_EQ(payload, with_record_fields(creature_payload(shape), window, test.want_state,
                                    test.want_locus))
         << test.state << " " << test.locus;

@@ -1,10 +1,19 @@
-// The run of the filter: read, parse, then write every block in file order,
-// each creature revived first.
+// The run of the filter: read and scan the input, decode, revive and encode
+// every block on a pool of threads, longest first, then write the blocks in
+// file order, each at its turn.
 #include "main/filter_driver.h"
 
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "main/input_release.h"
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
 #include "main/standard_streams.h"
+#include "main/worker_pool.h"
 #include "parsers/pray_file.h"
 
 namespace {
@@ -26,8 +35,111 @@ Status written(int error) {
   return {};
 }
 
-/// Reads and parses the whole input, then writes the magic and every block;
-/// the caller flushes what is left in `output`.
+/// What the work on one block left for its turn.
+struct BlockOutcome {
+  /// The notes of its creature, written at its turn.
+  std::string notes;
+  /// The block as written, or the failure that ends the run at its turn.
+  Expected<Bytes, RevivalFailure> serialised;
+};
+
+/// What the threads hand back, read and written under the pool's lock.
+struct Progress {
+  /// How many blocks have had their stored data decoded, or failed to for
+  /// good.
+  std::size_t decoded = 0;
+  /// The blocks whose stored data the memory left over by the other threads
+  /// could not hold; the run's own thread decodes them again alone.
+  std::vector<std::size_t> retries;
+  /// The first block in file order whose stored data failed to decode.
+  std::optional<std::size_t> first_unreadable;
+  std::optional<DecodeError> unreadable_error;
+  /// Each block's outcome once its work is done.
+  std::vector<std::optional<BlockOutcome>> outcomes;
+};
+
+/// Whether a failure is only for want of memory, which the same work may
+/// find once other threads have let go of theirs.
+bool is_out_of_memory(const DecodeError& error) {
+  return error.kind == DecodeFailure::OutOfMemory;
+}
+bool is_out_of_memory(const RevivalFailure& failure) {
+  if (const auto* read = std::get_if<ReadFailure>(&failure)) {
+    const auto* decode = std::get_if<DecodeError>(read);
+    return decode != nullptr && is_out_of_memory(*decode);
+  }
+  const auto* fixed = std::get_if<RunError::FixedMessage>(&std::get<RunError>(failure).source());
+  return fixed != nullptr && fixed->text == OUT_OF_MEMORY_MESSAGE;
+}
+
+/// Revives a CREA block's data and serialises the block.
+BlockOutcome finish_block(PrayBlock block) {
+  BlockOutcome outcome{"", Bytes{}};
+  if (block.block_type == CREATURE_BLOCK_TYPE) {
+    Revival revival = revive_creature(block.data);
+    outcome.notes = std::move(revival.notes);
+    if (!revival.data.has_value()) {
+      outcome.serialised = std::move(revival.data.error());
+      return outcome;
+    }
+    block.data = std::move(revival.data.value());
+  }
+  Expected<Bytes, RunError> serialised = write_pray_block(block);
+  if (serialised.has_value()) {
+    outcome.serialised = std::move(serialised.value());
+  } else {
+    outcome.serialised = RevivalFailure(std::move(serialised.error()));
+  }
+  return outcome;
+}
+
+/// The work on block `i`: decoding its stored data, then finish_block. With
+/// `alone` false, running out of memory while decoding queues the block for
+/// a retry instead of ending the run.
+void work_on_block(WorkerPool& workers, const std::vector<StoredBlock>& blocks, std::size_t i,
+                   Progress& progress, bool alone) {
+  Expected<PrayBlock, DecodeError> block = decode_pray_block(blocks[i]);
+  if (!block.has_value()) {
+    const bool retry = !alone && is_out_of_memory(block.error());
+    workers.publish([&] {
+      if (retry) {
+        progress.retries.push_back(i);
+        return;
+      }
+      ++progress.decoded;
+      if (!progress.first_unreadable || i < *progress.first_unreadable) {
+        progress.first_unreadable = i;
+        progress.unreadable_error = block.error();
+      }
+    });
+    return;
+  }
+  workers.publish([&] { ++progress.decoded; });
+  BlockOutcome outcome = finish_block(std::move(block.value()));
+  // Its stored bytes are never read again, unless a want of memory has the
+  // block done once more.
+  if (outcome.serialised.has_value()) release_input(blocks[i].stored);
+  workers.publish([&] { progress.outcomes[i].emplace(std::move(outcome)); });
+}
+
+/// The order the blocks are taken in: the most decoded data first, so that
+/// the longest work does not start last. A false size field only changes
+/// the order.
+std::vector<std::size_t> longest_first(const std::vector<StoredBlock>& blocks) {
+  std::vector<std::size_t> order(blocks.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto work = [&](std::size_t i) {
+    return blocks[i].compressed ? std::max<std::size_t>(blocks[i].data_size, blocks[i].stored.size())
+                                : blocks[i].stored.size();
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
+  return order;
+}
+
+/// Reads and scans the whole input, has every block decoded and encoded,
+/// then writes the magic and every block at its turn; the caller flushes
+/// what is left in `output`.
 Status write_revived_file(BufferedOutput& output) {
   ProcessStreams& streams = process_streams();
   if (streams.input_is_terminal()) return RunError::from_message(std::string(INPUT_TERMINAL_MESSAGE));
@@ -41,26 +153,52 @@ Status write_revived_file(BufferedOutput& output) {
     return RunError::from_os_error(error);
   }
 
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input.bytes());
-  if (!parsed.has_value()) return run_error_for(std::move(parsed.error()));
+  Expected<PrayScan, ParseFailure> scanned = scan_pray_file(input.bytes());
+  if (!scanned.has_value()) return render_parse_failure(std::move(scanned.error()));
+  const std::vector<StoredBlock>& blocks = scanned.value().blocks;
+
+  Progress progress;
+  progress.outcomes.resize(blocks.size());
+  progress.retries.reserve(blocks.size());
+  WorkerPool pool(thread_count_for(blocks.size(), input.size()), longest_first(blocks),
+                  [&](WorkerPool& workers, std::size_t i) {
+                    work_on_block(workers, blocks, i, progress, false);
+                  });
+  const bool alone = pool.threads() == 1;
+  pool.help();
+
+  // Every block is decoded before the first byte goes out, so that a
+  // damaged block anywhere ends the run with nothing written.
+  if (!pool.wait_until([&] { return progress.decoded + progress.retries.size() == blocks.size(); })) {
+    out_of_memory_stop();
+  }
+  for (const std::size_t i : progress.retries) work_on_block(pool, blocks, i, progress, true);
+  if (!pool.wait_until([&] { return progress.decoded == blocks.size(); })) out_of_memory_stop();
+  if (progress.first_unreadable) return run_error_for(*progress.unreadable_error);
 
   // The magic only fills the empty buffer; a stream that cannot take it
   // fails at the next flush, before any later block or note.
   (void)output.write(PRAY_MAGIC);
 
-  for (PrayBlock& block : parsed.value().file) {
-    if (block.block_type == CREATURE_BLOCK_TYPE) {
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (!pool.wait_until([&] { return progress.outcomes[i].has_value(); })) out_of_memory_stop();
+    BlockOutcome outcome = std::move(*progress.outcomes[i]);
+    progress.outcomes[i].reset();
+    if (!alone && !outcome.serialised.has_value() && is_out_of_memory(outcome.serialised.error())) {
+      // What the other threads held may have been the want; this thread
+      // does the block again alone.
+      outcome = finish_block(decode_pray_block(blocks[i]).value());
+    }
+    if (blocks[i].block_type == CREATURE_BLOCK_TYPE) {
       // Earlier blocks go out before this creature's notes, so the two
       // streams keep their order even when they share a file.
       if (Status flushed = written(output.flush()); !flushed.has_value()) return flushed;
-      Expected<Bytes, RunError> revived = resurrect_creature_block(block.data);
-      if (!revived.has_value()) return revived.error();
-      block.data = std::move(revived.value());
+      if (!outcome.notes.empty()) print_to_stderr(outcome.notes);
     }
-    Expected<Bytes, RunError> serialised = write_pray_block(block);
-    if (!serialised.has_value()) return serialised.error();
-    if (Status sent = written(output.write(serialised.value())); !sent.has_value()) return sent;
-    block = PrayBlock{};
+    if (!outcome.serialised.has_value()) return revival_run_error(std::move(outcome.serialised.error()));
+    if (Status sent = written(output.write(outcome.serialised.value())); !sent.has_value()) {
+      return sent;
+    }
   }
   return {};
 }

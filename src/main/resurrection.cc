@@ -16,27 +16,26 @@ constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
 
 }  // namespace
 
-void patch_life_faculty(LifeFacultyWindow window) {
+void patch_life_faculty(LifeFacultyWindow window, std::string& notes) {
   const std::uint16_t state = read_u16_le(window, STATE_OFFSET);
   if (state == DEAD_STATE) {
     write_u16_le(window, STATE_OFFSET, REVIVED_STATE);
   } else {
-    print_to_stderr("This creature is not dead! State: " +
-                    std::to_string(state) + "\n");
+    notes += "This creature is not dead! State: " + std::to_string(state) + "\n";
   }
 
   // A float equals zero exactly when all bits but the sign are clear; testing
   // the bits keeps subnormals non-zero whatever the FPU's flush mode.
   const std::uint32_t locus = read_u32_le(window, DEATH_TRIGGER_LOCUS_OFFSET);
   if ((locus & ~FLOAT_SIGN_BIT) != 0) {
-    print_to_stderr("Clearing death trigger locus!\n");
+    notes += "Clearing death trigger locus!\n";
     std::fill_n(window.begin() + DEATH_TRIGGER_LOCUS_OFFSET, sizeof locus, 0);
   }
 }
 
-Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
+Revival revive_creature(ByteView data) {
   Expected<Bytes, ReadFailure> decoded = decode_archive(data);
-  if (!decoded.has_value()) return run_error_for(std::move(decoded.error()));
+  if (!decoded.has_value()) return {"", RevivalFailure(std::move(decoded.error()))};
   Bytes& payload = decoded.value();
 
   const auto signature = std::search(
@@ -44,13 +43,32 @@ Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
       std::boyer_moore_horspool_searcher(LIFE_FACULTY_SIGNATURE.begin(),
                                          LIFE_FACULTY_SIGNATURE.end()));
   if (signature == payload.end()) {
-    return RunError::from_message(std::string(MISSING_RECORD_MESSAGE));
+    return {"", RevivalFailure(RunError::from_message(std::string(MISSING_RECORD_MESSAGE)))};
   }
   const auto window_start = signature + LIFE_FACULTY_SIGNATURE.size();
   if (payload.end() - window_start <
       static_cast<std::ptrdiff_t>(LIFE_FACULTY_WINDOW_SIZE)) {
-    return RunError::from_message(std::string(CUT_SHORT_RECORD_MESSAGE));
+    return {"", RevivalFailure(RunError::from_message(std::string(CUT_SHORT_RECORD_MESSAGE)))};
   }
-  patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE));
-  return encode_archive(payload);
+  Revival revival{"", Bytes{}};
+  patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE), revival.notes);
+  Expected<Bytes, RunError> encoded = encode_archive(payload);
+  if (!encoded.has_value()) {
+    revival.data = RevivalFailure(std::move(encoded.error()));
+  } else {
+    revival.data = std::move(encoded.value());
+  }
+  return revival;
+}
+
+RunError revival_run_error(RevivalFailure failure) {
+  if (auto* read = std::get_if<ReadFailure>(&failure)) return run_error_for(std::move(*read));
+  return std::move(std::get<RunError>(failure));
+}
+
+Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
+  Revival revival = revive_creature(data);
+  if (!revival.notes.empty()) print_to_stderr(revival.notes);
+  if (!revival.data.has_value()) return revival_run_error(std::move(revival.data.error()));
+  return std::move(revival.data.value());
 }

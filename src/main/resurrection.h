@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
+#include "parsers/parse_failure.h"
 
 /// The blocks that hold a creature archive.
 inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R',
@@ -40,15 +43,35 @@ inline constexpr std::string_view CUT_SHORT_RECORD_MESSAGE =
 /// The bytes of a LifeFaculty record that follow its signature.
 using LifeFacultyWindow = std::span<std::uint8_t, LIFE_FACULTY_WINDOW_SIZE>;
 
+/// Why a creature was not revived: its archive could not be read, which
+/// the run outcome turns into its report or stop (run_error_for), or a
+/// RunError.
+using RevivalFailure = std::variant<ReadFailure, RunError>;
+
+/// What reviving the creature in a CREA block came to.
+struct Revival {
+  /// The notes on what was found, for standard error.
+  std::string notes;
+  /// The block's new data, or why there is none.
+  Expected<Bytes, RevivalFailure> data;
+};
+
 /// Decodes a CREA block's archive, revives the creature and encodes the
-/// archive again; the result is the block's new data. Writes the notes on
-/// what it found to standard error. A payload stream that cannot be decoded
-/// is a fatal stop.
+/// archive again. Writes nothing and never ends the process, so that it can
+/// run on any thread; resurrect_creature_block does the rest.
+Revival revive_creature(ByteView data);
+
+/// The RunError that a revival failure ends the run with; a payload stream
+/// that cannot be decoded is a fatal stop.
+RunError revival_run_error(RevivalFailure failure);
+
+/// revive_creature, then its notes written to standard error and its
+/// failure, if any, made the run's: the result is the block's new data.
 Expected<Bytes, RunError> resurrect_creature_block(ByteView data);
 
 /// Sets a dead state to alive and clears a non-zero death trigger locus,
-/// writing a note to standard error for a creature that is not dead and for
+/// appending to `notes` a note for a creature that is not dead and one for
 /// a locus it clears.
-void patch_life_faculty(LifeFacultyWindow window);
+void patch_life_faculty(LifeFacultyWindow window, std::string& notes);
 
 #endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

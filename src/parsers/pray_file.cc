@@ -13,38 +13,57 @@ constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max
 
 }  // namespace
 
-Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input) {
+Expected<PrayScan, ParseFailure> scan_pray_file(ByteView input) {
   if (input.size() < PRAY_MAGIC.size() ||
       !std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin())) {
-    return ReadFailure(ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())});
+    return ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())};
   }
 
-  PrayFile file;
+  PrayScan scan;
   std::size_t position = PRAY_MAGIC.size();
   while (input.size() - position >= BLOCK_HEADER_SIZE) {
     const ByteView header = input.subspan(position, BLOCK_HEADER_SIZE);
     const std::uint32_t stored_size = read_u32_le(header, STORED_SIZE_OFFSET);
-    const std::uint32_t data_size = read_u32_le(header, DATA_SIZE_OFFSET);
-    const std::uint32_t flags = read_u32_le(header, FLAGS_OFFSET);
     const std::size_t data_start = position + BLOCK_HEADER_SIZE;
     if (input.size() - data_start < stored_size) break;
 
-    PrayBlock block;
+    StoredBlock block;
     std::copy_n(header.begin(), BLOCK_TYPE_SIZE, block.block_type.begin());
     std::copy_n(header.begin() + BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE,
                 block.name.begin());
-    const ByteView stored = input.subspan(data_start, stored_size);
-    if ((flags & FLAG_COMPRESSED) != 0) {
-      Expected<Bytes, DecodeError> decoded = inflate_all(stored, data_size);
-      if (!decoded.has_value()) return ReadFailure(decoded.error());
-      block.data = std::move(decoded.value());
-    } else {
-      block.data.assign(stored.begin(), stored.end());
-    }
-    file.push_back(std::move(block));
+    block.stored = input.subspan(data_start, stored_size);
+    block.data_size = read_u32_le(header, DATA_SIZE_OFFSET);
+    block.compressed = (read_u32_le(header, FLAGS_OFFSET) & FLAG_COMPRESSED) != 0;
+    scan.blocks.push_back(block);
     position = data_start + stored_size;
   }
-  return PrayParse{std::move(file), position};
+  scan.rest_start = position;
+  return scan;
+}
+
+Expected<PrayBlock, DecodeError> decode_pray_block(const StoredBlock& stored) {
+  PrayBlock block{.block_type = stored.block_type, .name = stored.name, .data = {}};
+  if (stored.compressed) {
+    Expected<Bytes, DecodeError> decoded = inflate_all(stored.stored, stored.data_size);
+    if (!decoded.has_value()) return decoded.error();
+    block.data = std::move(decoded.value());
+  } else {
+    block.data.assign(stored.stored.begin(), stored.stored.end());
+  }
+  return block;
+}
+
+Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input) {
+  Expected<PrayScan, ParseFailure> scan = scan_pray_file(input);
+  if (!scan.has_value()) return ReadFailure(std::move(scan.error()));
+  PrayFile file;
+  file.reserve(scan.value().blocks.size());
+  for (const StoredBlock& stored : scan.value().blocks) {
+    Expected<PrayBlock, DecodeError> block = decode_pray_block(stored);
+    if (!block.has_value()) return ReadFailure(block.error());
+    file.push_back(std::move(block.value()));
+  }
+  return PrayParse{std::move(file), scan.value().rest_start};
 }
 
 Expected<Bytes, RunError> write_pray_block(const PrayBlock& block) {

@@ -47,10 +47,36 @@ struct PrayParse {
   std::size_t rest_start = 0;
 };
 
-/// Reads a whole PRAY file held in memory, every block that fits in it. Fails
-/// with a Tag ParseFailure over the whole input when the magic is wrong, and
-/// with the decoder's error at the first compressed block that cannot be
-/// decoded.
+/// One block as the file stores it: its type and name, and a view of its
+/// stored data, which stays in the input, as the header describes it.
+struct StoredBlock {
+  std::array<std::uint8_t, BLOCK_TYPE_SIZE> block_type{};
+  std::array<std::uint8_t, BLOCK_NAME_SIZE> name{};
+  ByteView stored;
+  /// The data size field, a hint for decoding only.
+  std::uint32_t data_size = 0;
+  bool compressed = false;
+};
+
+/// The blocks of a PRAY file as stored, and where reading stopped.
+struct PrayScan {
+  std::vector<StoredBlock> blocks;
+  /// As in PrayParse.
+  std::size_t rest_start = 0;
+};
+
+/// Finds the blocks of a whole PRAY file held in memory, every block that
+/// fits in it, without decoding any. Fails with a Tag ParseFailure over the
+/// whole input when the magic is wrong.
+Expected<PrayScan, ParseFailure> scan_pray_file(ByteView input);
+
+/// Decodes the stored data of one block found by scan_pray_file.
+Expected<PrayBlock, DecodeError> decode_pray_block(const StoredBlock& stored);
+
+/// Reads a whole PRAY file held in memory, every block that fits in it: the
+/// scan, then every block decoded in file order. Fails with a Tag
+/// ParseFailure over the whole input when the magic is wrong, and with the
+/// decoder's error at the first compressed block that cannot be decoded.
 Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input);
 
 /// Serialises one block, its data always compressed, without the magic.

@@ -28,12 +28,13 @@ constexpr std::size_t LIKELY_OVERHEAD = 4096;
 using Compressor =
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
-/// The one compressor of the run, or nullptr when its tables could not be
+/// The calling thread's compressor, or nullptr when its tables could not be
 /// allocated. A libdeflate compressor carries nothing from one call to the
 /// next, so every stream is still compressed afresh; only its tables are
-/// allocated once instead of for every stream.
+/// allocated once per thread instead of for every stream. It works on one
+/// stream at a time, hence one per thread.
 libdeflate_compressor* level_six_compressor() {
-  static const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
+  thread_local const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
                                      &libdeflate_free_compressor);
   return compressor.get();
 }

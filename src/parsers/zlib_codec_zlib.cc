@@ -8,12 +8,14 @@
 #include <span>
 #include <string>
 
+#include "parsers/zlib_stream_check.h"
 #include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
 
 namespace {
 
-/// A 32 KiB window, with the zlib wrapper around the DEFLATE data.
+/// A 32 KiB window, with the zlib wrapper around the DEFLATE data; negated,
+/// the raw DEFLATE data alone.
 constexpr int WINDOW_BITS = 15;
 /// zlib's default memory use for the compressor.
 constexpr int MEMORY_LEVEL = 8;
@@ -30,9 +32,13 @@ uInt chunk_size(std::size_t remaining) {
 }
 
 /// A size hint is trusted up to this many decoded bytes per encoded byte,
-/// beyond what real block data reaches, so that a false hint costs little;
-/// data that does expand further is counted and given its room once.
+/// or up to TRUSTED_HINT bytes, whichever is more, so that a false hint
+/// costs little; data that does expand further is counted and given its
+/// room once.
 constexpr std::uint64_t TRUSTED_EXPANSION = 32;
+/// Blocks of repeating pixels expand past TRUSTED_EXPANSION; up to this size
+/// their honest hint still decodes them in one pass.
+constexpr std::uint64_t TRUSTED_HINT = std::uint64_t{16} << 20;
 
 /// Room reserved per encoded byte when no size hint is given: creature
 /// payloads decode to about five times their stream, and reserved room
@@ -55,7 +61,7 @@ std::uint64_t output_limit(std::uint64_t max_size) {
 std::uint64_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
                            std::uint64_t limit) {
   const std::uint64_t room =
-      size_hint != 0 ? std::min(size_hint, encoded_size * TRUSTED_EXPANSION)
+      size_hint != 0 ? std::min(size_hint, std::max(encoded_size * TRUSTED_EXPANSION, TRUSTED_HINT))
                      : encoded_size * UNHINTED_EXPANSION;
   return std::min(room, limit);
 }
@@ -169,8 +175,11 @@ namespace zlib_backend {
 Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint,
                                          std::uint64_t max_size) {
+  // zlib inflates the raw DEFLATE data; the wrapper around it is checked
+  // here, the Adler-32 value by the faster checksum.
+  if (!zlib_header_is_valid(encoded)) return CORRUPT_STREAM;
   z_stream stream{};
-  const int started = inflateInit(&stream);
+  const int started = inflateInit2(&stream, -WINDOW_BITS);
   if (started == Z_MEM_ERROR) return OUT_OF_MEMORY;
   // Otherwise only a zlib library that does not match its header fails here.
   if (started != Z_OK) return CORRUPT_STREAM;
@@ -191,7 +200,7 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
     inflateEnd(&stream);
     return OUT_OF_MEMORY;
   }
-  std::size_t consumed = 0;
+  std::size_t consumed = ZLIB_HEADER_SIZE;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
   if (stretch.zlib_code == Z_OK) {
@@ -221,6 +230,7 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   if (produced > max_size) return TOO_LARGE_STREAM;
   if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   out.resize(produced);
+  if (!adler32_trailer_matches(out, encoded.subspan(consumed))) return CORRUPT_STREAM;
   trim_spare_room(out);
   return out;
 }
