@@ -187,7 +187,9 @@ Status write_revived_file(BufferedOutput& output) {
     if (!alone && !outcome.serialised.has_value() && is_out_of_memory(outcome.serialised.error())) {
       // What the other threads held may have been the want; this thread
       // does the block again alone.
-      outcome = finish_block(decode_pray_block(blocks[i]).value());
+      Expected<PrayBlock, DecodeError> again = decode_pray_block(blocks[i]);
+      if (!again.has_value()) return run_error_for(again.error());
+      outcome = finish_block(std::move(again.value()));
     }
     if (blocks[i].block_type == CREATURE_BLOCK_TYPE) {
       // Earlier blocks go out before this creature's notes, so the two
