@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "parsers/creature_archive.h"
@@ -48,6 +49,8 @@ Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
       static_cast<std::ptrdiff_t>(LIFE_FACULTY_WINDOW_SIZE)) {
     return RunError::from_message(std::string(CUT_SHORT_RECORD_MESSAGE));
   }
-  patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE));
+  // From a pointer: older standard libraries (emscripten's) lack span's
+  // iterator constructor.
+  patch_life_faculty(LifeFacultyWindow(std::to_address(window_start), LIFE_FACULTY_WINDOW_SIZE));
   return encode_archive(payload);
 }

@@ -15,6 +15,11 @@
 #include <sys/sysinfo.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#include <unistd.h>
+#endif
+
 #include <initializer_list>
 #include <system_error>
 
@@ -193,6 +198,12 @@ void ensure_memory_for(std::uint64_t bytes) {
       (std::uint64_t{system.totalram} + std::uint64_t{system.totalswap}) * system.mem_unit;
   const std::uint64_t held = static_cast<std::uint64_t>(usage.ru_maxrss) * KILOBYTE;
   if (held >= total || bytes > total - held) out_of_memory_stop();
+#elif defined(__EMSCRIPTEN__)
+  // WebAssembly memory grows up to a fixed limit, which also bounds any one
+  // buffer: the limit less the memory the module already has.
+  const std::uint64_t limit = emscripten_get_heap_max();
+  const std::uint64_t held = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (held >= limit || bytes > limit - held) out_of_memory_stop();
 #else
   (void)bytes;
 #endif

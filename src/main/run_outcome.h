@@ -90,7 +90,8 @@ void print_to_stderr(std::string_view text);
 /// Ends the process as out_of_memory_stop does when the system could never
 /// give the process `bytes` more than it holds now. Where memory is promised
 /// before it is used (Linux), such a buffer would otherwise get the process
-/// killed as it is filled instead of reported; elsewhere allocating it fails.
+/// killed as it is filled instead of reported; in WebAssembly, one past the
+/// module's reach could not even be asked for; elsewhere allocating it fails.
 void ensure_memory_for(std::uint64_t bytes);
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
