@@ -37,6 +37,7 @@ CASES = [
     ("a file that is not PRAY", ["not-pray.txt"]),
     ("a damaged stream", ["damaged.creature"]),
     ("a creature without a LifeFaculty record", ["no-life.creature"]),
+    ("a record after bytes 0xFF", ["after-ff.creature"]),
     ("several files at once", ["dead-creature.pray", "not-pray.txt", "alive.creature"]),
     ("a name with spaces and non-ASCII letters", [SPECIAL_NAME]),
 ]

@@ -1,7 +1,8 @@
 // Writes the browser tests' input files into the folder it is given: a
 // creature that is alive, a file that is not PRAY, a creature whose archive
-// holds a damaged stream, one without a LifeFaculty record, and a file that
-// decodes to more memory than the page may use.
+// holds a damaged stream, one without a LifeFaculty record, one whose record
+// follows bytes 0xFF, and a file that decodes to more memory than the page
+// may use.
 #include <zlib.h>
 
 #include <cstdio>
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
       {"no-life.creature",
        pray_file({compressed_block("CREA", "no-life.creature",
                                    creature_archive(bytes_of("a creature with no record")))})},
+      {"after-ff.creature",
+       pray_file({compressed_block(
+           "CREA", "after-ff.creature",
+           creature_archive(concat({Bytes(4096, 0xFF), creature_payload()})))})},
       {"huge.pray", pray_file({raw_block("FILE", "zeros", huge_stream, HUGE_DATA_SIZE, 1)})},
   };
   for (const auto& [name, bytes] : inputs) {
