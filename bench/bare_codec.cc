@@ -153,11 +153,11 @@ std::size_t decoded_size(ByteView in) {
   std::vector<std::uint8_t> sink(1 << 20);
   stream.next_in = const_cast<Bytef*>(in.data());
   stream.avail_in = static_cast<uInt>(in.size());
-  int status = Z_OK;
-  while (status == Z_OK) {
+  int zlib_code = Z_OK;
+  while (zlib_code == Z_OK) {
     stream.next_out = sink.data();
     stream.avail_out = static_cast<uInt>(sink.size());
-    status = inflate(&stream, Z_NO_FLUSH);
+    zlib_code = inflate(&stream, Z_NO_FLUSH);
   }
   const std::size_t size = stream.total_out;
   inflateEnd(&stream);

@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
     execv(argv[3], argv + 3);
     _exit(127);
   }
-  int status = 0;
+  int wait_status = 0;
   rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return 1;
+  if (child < 0 || wait4(child, &wait_status, 0, &usage) != child) return 1;
   std::printf("%.6f %ld\n", seconds(usage.ru_utime) + seconds(usage.ru_stime),
               usage.ru_maxrss);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+  return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0 ? 0 : 1;
 }

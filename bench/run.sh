@@ -12,13 +12,12 @@ cd "$(dirname "$0")/.."
 
 runs=${RUNS:-5}
 sizes=${SIZES:-"1 16 128"}
-work=${BENCH_DIR:-build-bench}
+work=build-bench
 
 tools/install-deps.sh libdeflate-dev libbenchmark-dev >&2
 for codec in libdeflate zlib; do
-  cmake -S . -B "$work/$codec" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DPRAY_RESURRECT_BENCH=ON -DPRAY_RESURRECT_CODEC="$codec" >/dev/null
-  cmake --build "$work/$codec" -j >/dev/null
+  cmake --preset "bench-$codec" >/dev/null
+  cmake --build --preset "bench-$codec" >/dev/null
 done
 
 # The median of the numbers on standard input.

@@ -4,22 +4,21 @@
 # input that caused it is left in BUILD/fuzz-findings/TARGET/, to be added
 # to fuzz/regressions/TARGET/ once it is fixed.
 #
-#   fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS [BUILD]
+#   fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(filter pray_file creature_archive codec_differential)
 if [ "$#" -lt 2 ] || { [ "$1" != all ] && [[ ! " ${targets[*]} " =~ " $1 " ]]; }; then
-  echo "usage: fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS [BUILD]" >&2
+  echo "usage: fuzz/run.sh filter|pray_file|creature_archive|codec_differential|all SECONDS" >&2
   exit 2
 fi
 [ "$1" != all ] && targets=("$1")
 seconds=$2
-build=${3:-build-fuzz}
+build=build-fuzz
 
-CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPRAY_RESURRECT_FUZZ=ON -DBUILD_TESTING=OFF -DPRAY_RESURRECT_WERROR=ON >/dev/null
-cmake --build "$build" -j >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
 "$build/fuzz/make-seed-corpus" "$build/fuzz-seeds"
 
 for target in "${targets[@]}"; do

@@ -1,7 +1,9 @@
+// Reading and writing the creature archive envelope.
 #include "parsers/creature_archive.h"
 
 #include <gtest/gtest.h>
 
+#include "expected_reports.h"
 #include "fixtures.h"
 
 namespace {
@@ -23,38 +25,44 @@ TEST(DecodeArchive, WrongOrShortHeaderIsATagFailureOverTheWholeData) {
       bytes_of("creatures evolution engine"),
   };
   for (const Bytes& data : cases) {
-    Expected<Bytes, ParseFailure> result = decode_archive(data);
+    Expected<Bytes, ReadFailure> result = decode_archive(data);
     ASSERT_FALSE(result.has_value()) << data.size();
-    EXPECT_EQ(result.error().kind, ParseFailureKind::Tag);
-    EXPECT_EQ(result.error().input, data);
+    const auto* failure = std::get_if<ParseFailure>(&result.error());
+    ASSERT_NE(failure, nullptr) << data.size();
+    EXPECT_EQ(failure->kind, ParseFailureKind::Tag);
+    EXPECT_EQ(failure->input, data);
   }
 }
 
 TEST(DecodeArchive, DecodesThePayloadAndDropsBytesAfterItsStream) {
   const Bytes payload = creature_payload();
   const Bytes archive = concat({HEADER, zlib_stream(payload), bytes_of("after")});
-  Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
+  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded.value(), payload);
 
   Expected<Bytes, RunError> encoded = encode_archive(decoded.value());
   ASSERT_TRUE(encoded.has_value());
-  Expected<Bytes, ParseFailure> again = decode_archive(encoded.value());
+  Expected<Bytes, ReadFailure> again = decode_archive(encoded.value());
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again.value(), payload);
   EXPECT_NE(encoded.value().size(), archive.size());
 }
 
 TEST(DecodeArchive, EmptyPayloadStreamIsNoFailure) {
-  Expected<Bytes, ParseFailure> decoded =
+  Expected<Bytes, ReadFailure> decoded =
       decode_archive(concat({HEADER, zlib_stream({})}));
   ASSERT_TRUE(decoded.has_value());
   EXPECT_TRUE(decoded.value().empty());
 }
 
-TEST(DecodeArchiveDeathTest, HeaderWithoutAStreamIsAFatalStop) {
-  EXPECT_EXIT(decode_archive(HEADER), testing::ExitedWithCode(101),
-              "Unable to decompress data!: corrupt deflate stream");
+TEST(DecodeArchive, HeaderWithoutAStreamIsTheDecodersError) {
+  Expected<Bytes, ReadFailure> result = decode_archive(HEADER);
+  ASSERT_FALSE(result.has_value());
+  const auto* error = std::get_if<DecodeError>(&result.error());
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->kind, DecodeFailure::Corrupt);
+  EXPECT_EQ(error->text, expected::CORRUPT_STREAM);
 }
 
 TEST(EncodeArchive, WritesTheHeaderThenALevelSixStream) {

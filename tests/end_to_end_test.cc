@@ -6,8 +6,10 @@
 #include <optional>
 #include <span>
 
+#include "expected_reports.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
+#include "main/standard_streams.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 #include "process_runner.h"
@@ -42,7 +44,7 @@ Bytes read_file(const char* path) {
 
 /// The blocks of a PRAY file, which must hold complete blocks only.
 PrayFile blocks_of(const Bytes& file) {
-  Expected<PrayParse, ParseFailure> parsed = parse_pray_file(file);
+  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(file);
   EXPECT_TRUE(parsed.has_value());
   if (!parsed.has_value()) return {};
   EXPECT_EQ(parsed.value().rest_start, file.size()) << "output holds complete blocks only";
@@ -63,9 +65,9 @@ Bytes written_form(const Bytes& block) {
   return parsed.size() == 1 ? write_pray_block(parsed[0]).value() : Bytes{};
 }
 
-const char* const FATAL_DECOMPRESS =
-    "pray-resurrect: fatal: Unable to decompress data!: corrupt deflate stream\n";
-const char* const LOCUS_NOTE = "Clearing death trigger locus!\n";
+using expected::error_report;
+using expected::LOCUS_NOTE;
+using expected::UNDECODABLE_REPORT;
 
 #ifdef _WIN32
 /// Win32's ERROR_NO_DATA: a write to a pipe whose reader has gone.
@@ -74,21 +76,47 @@ constexpr int PIPE_BEING_CLOSED = 232;
 /// opened for.
 constexpr int ACCESS_DENIED = 5;
 /// The report when the reader of standard output has gone.
-const std::string READER_GONE_REPORT = "Error: " + describe_os_error(PIPE_BEING_CLOSED) + "\n";
+const std::string READER_GONE_REPORT = error_report(describe_os_error(PIPE_BEING_CLOSED));
 /// The report when a standard stream is open only for the other direction.
-const std::string WRONG_WAY_REPORT = "Error: " + describe_os_error(ACCESS_DENIED) + "\n";
+const std::string WRONG_WAY_REPORT = error_report(describe_os_error(ACCESS_DENIED));
 #else
 /// The report when the reader of standard output has gone.
-const std::string READER_GONE_REPORT = "Error: Broken pipe (os error 32)\n";
+const std::string READER_GONE_REPORT = error_report("Broken pipe (os error 32)");
 /// The report when a standard stream is open only for the other direction.
-const std::string WRONG_WAY_REPORT = "Error: Bad file descriptor (os error 9)\n";
+const std::string WRONG_WAY_REPORT = error_report("Bad file descriptor (os error 9)");
 #endif
+
+/// One run of the executable and how it must end.
+struct RunCase {
+  const char* name;
+  Launch launch;
+  int exit_code;
+  std::string err;
+  /// What standard output must hold; none where the test checks it otherwise.
+  std::optional<Bytes> out = std::nullopt;
+};
+
+/// Runs every case and expects its exit code, standard error and output;
+/// returns the outcomes, in order, for further checks.
+std::vector<Outcome> expect_outcomes(std::span<const RunCase> cases) {
+  std::vector<Outcome> outcomes;
+  for (const RunCase& test : cases) {
+    Outcome outcome = run(test.launch);
+    EXPECT_EQ(outcome.exit_code, test.exit_code) << test.name;
+    EXPECT_EQ(outcome.err, test.err) << test.name;
+    if (test.out) {
+      EXPECT_EQ(outcome.out, *test.out) << test.name;
+    }
+    outcomes.push_back(std::move(outcome));
+  }
+  return outcomes;
+}
 
 TEST(EndToEnd, RevivesTheShippedExampleAndChangesNothingElse) {
   const Bytes input = read_file(PRAY_RESURRECT_EXAMPLE);
   ASSERT_FALSE(input.empty());
   const Outcome outcome = run({.input = input});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.err, LOCUS_NOTE);
 
   const PrayFile before = blocks_of(input);
@@ -129,54 +157,46 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
   Bytes undecodable_payload = creature_archive(creature_payload());
   undecodable_payload.resize(100);
   const Bytes broken_block = raw_block("GENE", "broken", bytes_of("not zlib"), 8, 1);
-  const std::string alive_note = "This creature is not dead! State: 1\n";
+  const std::string alive_note = expected::not_dead_note(1);
+  const std::string tag = expected::ERROR_PREFIX + expected::TAG_FAILURE;
 
-  const struct {
-    const char* run;
-    Bytes input;
-    int status;
-    std::optional<Bytes> out;  // none where another test checks it block by block
-    std::string err;
-  } cases[] = {
-      {"empty input", {}, 1, {}, "Error: error Tag at: []\n"},
-      {"two bytes", bytes_of("AB"), 1, {}, "Error: error Tag at: [\n    65,\n    66,\n]\n"},
-      {"prefix of the magic", bytes_of("PR"), 1, {},
-       "Error: error Tag at: [\n    80,\n    82,\n]\n"},
-      {"lower-case magic", bytes_of("pray"), 1, {},
-       "Error: error Tag at: [\n    112,\n    114,\n    97,\n    121,\n]\n"},
-      {"magic alone", bytes_of("PRAY"), 0, bytes_of("PRAY"), ""},
-      {"incomplete header", concat({bytes_of("PRAY"), Bytes(143, 1)}), 0, bytes_of("PRAY"), ""},
-      {"no creature blocks", pray_file({glst, glst}), 0,
-       concat({bytes_of("PRAY"), written_form(glst), written_form(glst)}), ""},
+  const RunCase cases[] = {
+      {"empty input", {}, 1, tag + "[]\n", Bytes{}},
+      {"two bytes", {.input = bytes_of("AB")}, 1, tag + "[\n    65,\n    66,\n]\n", Bytes{}},
+      {"prefix of the magic", {.input = bytes_of("PR")}, 1, tag + "[\n    80,\n    82,\n]\n",
+       Bytes{}},
+      {"lower-case magic", {.input = bytes_of("pray")}, 1,
+       tag + "[\n    112,\n    114,\n    97,\n    121,\n]\n", Bytes{}},
+      {"magic alone", {.input = bytes_of("PRAY")}, 0, "", bytes_of("PRAY")},
+      {"incomplete header", {.input = concat({bytes_of("PRAY"), Bytes(143, 1)})}, 0, "",
+       bytes_of("PRAY")},
+      {"no creature blocks", {.input = pray_file({glst, glst})}, 0, "",
+       concat({bytes_of("PRAY"), written_form(glst), written_form(glst)})},
       {"lower-case crea is not a creature",
-       pray_file({plain_block("crea", "x", bytes_of("not an archive"))}), 0,
-       concat({bytes_of("PRAY"), written_form(plain_block("crea", "x", bytes_of("not an archive")))}),
-       ""},
-      {"trailing bytes after the last block", concat({pray_file({glst}), bytes_of("tail")}), 0,
-       concat({bytes_of("PRAY"), written_form(glst)}), ""},
-      {"missing record after revived blocks", pray_file({glst, alive, no_record, glst}), 1,
-       std::nullopt, alive_note + "Error: Unable to locate LifeFaculty\n"},
-      {"creature data without the archive header", pray_file({bad_archive}), 1,
-       bytes_of("PRAY"),
-       "Error: error Tag at: [\n    67,\n    114,\n    101,\n    97,\n    116,\n    117,\n"
-       "    114,\n    101,\n    115,\n    32,\n    69,\n    118,\n    111,\n    108,\n"
-       "    117,\n    116,\n    105,\n    111,\n    110,\n]\n"},
-      {"undecodable block anywhere stops before any output", pray_file({glst, dead, broken_block}),
-       101, {}, FATAL_DECOMPRESS},
+       {.input = pray_file({plain_block("crea", "x", bytes_of("not an archive"))})}, 0, "",
+       concat({bytes_of("PRAY"),
+               written_form(plain_block("crea", "x", bytes_of("not an archive")))})},
+      {"trailing bytes after the last block",
+       {.input = concat({pray_file({glst}), bytes_of("tail")})}, 0, "",
+       concat({bytes_of("PRAY"), written_form(glst)})},
+      // Where no output is given, FailureKeepsEveryEarlierBlockComplete and
+      // the property checks look at it block by block.
+      {"missing record after revived blocks", {.input = pray_file({glst, alive, no_record, glst})},
+       1, alive_note + error_report(expected::MISSING_RECORD)},
+      {"creature data without the archive header", {.input = pray_file({bad_archive})}, 1,
+       tag + "[\n    67,\n    114,\n    101,\n    97,\n    116,\n    117,\n"
+             "    114,\n    101,\n    115,\n    32,\n    69,\n    118,\n    111,\n    108,\n"
+             "    117,\n    116,\n    105,\n    111,\n    110,\n]\n",
+       bytes_of("PRAY")},
+      {"undecodable block anywhere stops before any output",
+       {.input = pray_file({glst, dead, broken_block})}, 101, UNDECODABLE_REPORT, Bytes{}},
       {"undecodable creature payload keeps earlier blocks",
-       pray_file({glst, alive, compressed_block("CREA", "cut", undecodable_payload)}), 101,
-       std::nullopt, alive_note + FATAL_DECOMPRESS},
-      {"two creatures, notes in file order", pray_file({alive, dead}), 0, std::nullopt,
+       {.input = pray_file({glst, alive, compressed_block("CREA", "cut", undecodable_payload)})},
+       101, alive_note + UNDECODABLE_REPORT},
+      {"two creatures, notes in file order", {.input = pray_file({alive, dead})}, 0,
        alive_note + LOCUS_NOTE},
   };
-  for (const auto& test : cases) {
-    const Outcome outcome = run({.input = test.input});
-    EXPECT_EQ(outcome.status, test.status) << test.run;
-    EXPECT_EQ(outcome.err, test.err) << test.run;
-    if (test.out) {
-      EXPECT_EQ(outcome.out, *test.out) << test.run;
-    }
-  }
+  expect_outcomes(cases);
 }
 
 TEST(EndToEnd, FailureKeepsEveryEarlierBlockComplete) {
@@ -188,7 +208,7 @@ TEST(EndToEnd, FailureKeepsEveryEarlierBlockComplete) {
 
   for (const Bytes& failing : {no_record, compressed_block("CREA", "cut", cut_payload)}) {
     const Outcome outcome = run({.input = pray_file({glst, alive, failing, glst})});
-    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.exit_code, 0);
     const PrayFile written = blocks_of(outcome.out);
     ASSERT_EQ(written.size(), 2U);
     EXPECT_EQ(written[0].data, bytes_of("kept"));
@@ -201,7 +221,7 @@ TEST(EndToEnd, CommandLineArgumentsChangeNothing) {
   const Outcome plain = run({.input = input});
   const Outcome with_arguments =
       run({.input = input, .arguments = {"--help", "-o", "out.pray", ""}});
-  EXPECT_EQ(with_arguments.status, plain.status);
+  EXPECT_EQ(with_arguments.exit_code, plain.exit_code);
   EXPECT_EQ(with_arguments.out, plain.out);
   EXPECT_EQ(with_arguments.err, plain.err);
 }
@@ -242,30 +262,20 @@ TEST(EndToEnd, KeepsEveryByteThatTextModeWouldChange) {
   const Bytes compressed = compressed_block("GENE", name, bait);
   const Bytes end_mark_first = plain_block("\x1a\r\n\r", "\x1a", bytes_of("\x1a\r\n"));
 
-  const struct {
-    const char* file;
-    Bytes input;
-    int status;
-    Bytes out;
-    std::string err;
-  } cases[] = {
-      {"plain and compressed blocks, then creatures", pray_file({plain, compressed, alive, dead}),
-       0,
+  const RunCase cases[] = {
+      {"plain and compressed blocks, then creatures",
+       {.input = pray_file({plain, compressed, alive, dead})}, 0,
+       expected::not_dead_note(0x0A0D) + LOCUS_NOTE + LOCUS_NOTE,
        concat({bytes_of("PRAY"), written_form(plain), written_form(compressed),
-               revived(alive_payload, 0x0A0D), revived(dead_payload, REVIVED_STATE)}),
-       "This creature is not dead! State: 2573\n" + std::string(LOCUS_NOTE) + LOCUS_NOTE},
-      {"0x1A right after the magic", pray_file({end_mark_first}), 0,
-       concat({bytes_of("PRAY"), written_form(end_mark_first)}), ""},
-      {"report on bytes past CR LF and 0x1A", bytes_of("PR\r\n\x1a\x1a""AY"), 1, {},
-       "Error: error Tag at: [\n    80,\n    82,\n    13,\n    10,\n    26,\n    26,\n"
-       "    65,\n    89,\n]\n"},
+               revived(alive_payload, 0x0A0D), revived(dead_payload, REVIVED_STATE)})},
+      {"0x1A right after the magic", {.input = pray_file({end_mark_first})}, 0, "",
+       concat({bytes_of("PRAY"), written_form(end_mark_first)})},
+      {"report on bytes past CR LF and 0x1A", {.input = bytes_of("PR\r\n\x1a\x1a""AY")}, 1,
+       expected::ERROR_PREFIX + expected::TAG_FAILURE +
+           "[\n    80,\n    82,\n    13,\n    10,\n    26,\n    26,\n    65,\n    89,\n]\n",
+       Bytes{}},
   };
-  for (const auto& test : cases) {
-    const Outcome outcome = run({.input = test.input});
-    EXPECT_EQ(outcome.status, test.status) << test.file;
-    EXPECT_EQ(outcome.out, test.out) << test.file;
-    EXPECT_EQ(outcome.err, test.err) << test.file;
-  }
+  expect_outcomes(cases);
 }
 
 /// A block larger than the output buffer, written straight through, with a
@@ -275,31 +285,10 @@ Bytes large_block_first() {
       {plain_block("PHOT", "large", Bytes(200000, 0x1A)), creature_block("never reached")});
 }
 
-/// A run with some of its streams set up to fail, and how it must end.
-struct StreamCase {
-  /// What is wrong with the streams.
-  const char* streams;
-  /// How the executable is started.
-  Launch launch;
-  /// The exit status it must end with.
-  int status;
-  /// What it must write to standard error.
-  std::string err;
-};
-
-/// Runs every case and expects its exit status and standard error.
-void expect_outcomes(std::span<const StreamCase> cases) {
-  for (const StreamCase& test : cases) {
-    const Outcome outcome = run(test.launch);
-    EXPECT_EQ(outcome.status, test.status) << test.streams;
-    EXPECT_EQ(outcome.err, test.err) << test.streams;
-  }
-}
-
 TEST(EndToEnd, StreamFailuresAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const Bytes large_first = large_block_first();
-  const StreamCase cases[] = {
+  const RunCase cases[] = {
       {"reader of stdout gone", {.input = example, .out = Stream::ReaderGone}, 1,
        READER_GONE_REPORT},
       {"reader gone at a large block", {.input = large_first, .out = Stream::ReaderGone}, 1,
@@ -307,7 +296,8 @@ TEST(EndToEnd, StreamFailuresAreReported) {
       {"stdout open for reading only", {.input = example, .out = Stream::WrongWay}, 1,
        WRONG_WAY_REPORT},
       {"stdin open for writing only", {.in = Stream::WrongWay}, 1, WRONG_WAY_REPORT},
-      {"stdin closed", {.in = Stream::Closed}, 1, "Error: error Tag at: []\n"},
+      {"stdin closed", {.in = Stream::Closed}, 1,
+       expected::ERROR_PREFIX + expected::TAG_FAILURE + "[]\n"},
       {"stdout closed", {.input = example, .out = Stream::Closed}, 0, LOCUS_NOTE},
       {"stderr closed on failure", {.input = bytes_of("AB"), .err = Stream::Closed}, 1, ""},
       {"stderr open for reading only when a note is due",
@@ -320,12 +310,13 @@ TEST(EndToEnd, StreamFailuresAreReported) {
 TEST(EndToEnd, FullDisksAndDirectoriesAreReported) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const Bytes large_first = large_block_first();
-  const StreamCase cases[] = {
+  const RunCase cases[] = {
       {"stdout on a full disk", {.input = example, .out = Stream::DevFull}, 1,
-       "Error: No space left on device (os error 28)\n"},
+       error_report("No space left on device (os error 28)")},
       {"full disk at a large block", {.input = large_first, .out = Stream::DevFull}, 1,
-       "Error: No space left on device (os error 28)\n"},
-      {"stdin a directory", {.in = Stream::Directory}, 1, "Error: Is a directory (os error 21)\n"},
+       error_report("No space left on device (os error 28)")},
+      {"stdin a directory", {.in = Stream::Directory}, 1,
+       error_report("Is a directory (os error 21)")},
       {"stderr full when a note is due", {.input = example, .err = Stream::DevFull}, 101, ""},
       {"stderr full when the report is due", {.input = bytes_of("AB"), .err = Stream::DevFull},
        101, ""},
@@ -340,22 +331,27 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
   const Bytes small_random = zlib_stream(random_bytes(std::size_t{16} * 1024));
   const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));
-  const struct {
-    const char* file;
-    std::vector<Bytes> blocks;
-  } cases[] = {
-      {"many tiny blocks without a size", std::vector<Bytes>(20000, raw_block("GLST", "t", tiny, 0, 1))},
+  const std::size_t limit = std::size_t{256} << 20;
+  const std::size_t counts[] = {20000, 200, 3};
+  const RunCase cases[] = {
+      {"many tiny blocks without a size",
+       {.input = pray_file(std::vector<Bytes>(counts[0], raw_block("GLST", "t", tiny, 0, 1))),
+        .address_space_limit = limit},
+       0, ""},
       {"many blocks claiming 4 GiB",
-       std::vector<Bytes>(200, raw_block("PHOT", "s", small_random, 0xFFFFFFFF, 1))},
+       {.input = pray_file(
+            std::vector<Bytes>(counts[1], raw_block("PHOT", "s", small_random, 0xFFFFFFFF, 1))),
+        .address_space_limit = limit},
+       0, ""},
       {"a large block claiming 4 GiB",
-       std::vector<Bytes>(3, raw_block("PHOT", "l", large_random, 0xFFFFFFFF, 1))},
+       {.input = pray_file(
+            std::vector<Bytes>(counts[2], raw_block("PHOT", "l", large_random, 0xFFFFFFFF, 1))),
+        .address_space_limit = limit},
+       0, ""},
   };
-  for (const auto& test : cases) {
-    const Outcome outcome =
-        run({.input = pray_file(test.blocks), .address_space_limit = std::size_t{256} << 20});
-    EXPECT_EQ(outcome.status, 0) << test.file;
-    EXPECT_EQ(outcome.err, "") << test.file;
-    EXPECT_EQ(blocks_of(outcome.out).size(), test.blocks.size()) << test.file;
+  const std::vector<Outcome> outcomes = expect_outcomes(cases);
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_EQ(blocks_of(outcomes[i].out).size(), counts[i]) << cases[i].name;
   }
 }
 
@@ -368,8 +364,8 @@ TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
     const Outcome outcome =
         run({.input = pray_file({raw_block("GENE", "bomb", bomb, size_field, 1)}),
              .address_space_limit = std::size_t{128} << 20});
-    EXPECT_EQ(outcome.status, 1) << size_field;
-    EXPECT_EQ(outcome.err, "Error: out of memory\n") << size_field;
+    EXPECT_EQ(outcome.exit_code, 1) << size_field;
+    EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY)) << size_field;
     EXPECT_TRUE(outcome.out.empty()) << size_field;
   }
 }

@@ -1,3 +1,4 @@
+// The filter's promises as checks, for the suite and the fuzz targets.
 #include "filter_properties.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "expected_reports.h"
 #include "main/filter_driver.h"
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
@@ -17,24 +19,9 @@ namespace {
 
 /// Thrown by the stand-in for the end of the process, to unwind to the run.
 struct ProcessEnded {
-  /// The exit status the process would have had.
-  int status;
+  int exit_code;
 };
 
-/// Every "Error: " report begins with this.
-constexpr std::string_view ERROR_REPORT = "Error: ";
-/// Every fatal report begins with this.
-constexpr std::string_view FATAL_REPORT = "pray-resurrect: fatal: ";
-/// The whole report of an undecodable stream.
-constexpr std::string_view UNDECODABLE_REPORT =
-    "pray-resurrect: fatal: Unable to decompress data!: corrupt deflate stream\n";
-/// The whole report of a stream that decodes past the cap.
-constexpr std::string_view TOO_LARGE_REPORT =
-    "Error: decoded data is too large for a 32-bit size field\n";
-/// The note about a creature that is not dead, up to its state.
-constexpr std::string_view NOT_DEAD_NOTE = "This creature is not dead! State: ";
-/// The note about a locus that is cleared.
-constexpr std::string_view CLEARING_NOTE = "Clearing death trigger locus!\n";
 /// The bits of a float but its sign: none are set for +0.0 and -0.0.
 constexpr std::uint32_t NON_SIGN_BITS = 0x7FFFFFFFU;
 
@@ -43,10 +30,25 @@ bool locus_is_set(ByteView payload, std::size_t window) {
   return (read_u32_le(payload, window + DEATH_TRIGGER_LOCUS_OFFSET) & NON_SIGN_BITS) != 0;
 }
 
+/// How the run must end when a stream cannot be decoded: its exit code and
+/// the whole of its report.
+MemoryRun run_ended_by(const DecodeError& error) {
+  if (error.kind == DecodeFailure::Corrupt) {
+    return {.exit_code = FATAL_EXIT_CODE, .out = {}, .err = expected::UNDECODABLE_REPORT};
+  }
+  const std::string& message =
+      error.kind == DecodeFailure::TooLarge ? expected::TOO_LARGE : expected::OUT_OF_MEMORY;
+  return {.exit_code = ERROR_EXIT_CODE, .out = {}, .err = expected::error_report(message)};
+}
+
 /// Whether a run that ended inside a decoder ended with one of its reports.
 bool is_decoder_stop(const MemoryRun& run) {
-  return (run.status == EXIT_FATAL_STATUS && run.err == UNDECODABLE_REPORT) ||
-         (run.status == EXIT_ERROR_STATUS && run.err == TOO_LARGE_REPORT);
+  constexpr DecodeFailure KINDS[] = {DecodeFailure::Corrupt, DecodeFailure::TooLarge,
+                                     DecodeFailure::OutOfMemory};
+  return std::ranges::any_of(KINDS, [&](DecodeFailure kind) {
+    const MemoryRun stop = run_ended_by({kind, {}});
+    return run.exit_code == stop.exit_code && run.err == stop.err;
+  });
 }
 
 /// Where the first LifeFaculty signature of `payload` begins, if it has one.
@@ -73,9 +75,9 @@ std::string notes_for(ByteView payload) {
   std::string notes;
   const std::uint16_t state = read_u16_le(payload, window + STATE_OFFSET);
   if (state != DEAD_STATE) {
-    notes += std::string(NOT_DEAD_NOTE) + std::to_string(state) + "\n";
+    notes += expected::not_dead_note(state);
   }
-  if (locus_is_set(payload, window)) notes += CLEARING_NOTE;
+  if (locus_is_set(payload, window)) notes += expected::LOCUS_NOTE;
   return notes;
 }
 
@@ -93,17 +95,14 @@ Bytes revived(Bytes payload) {
   return payload;
 }
 
-/// Decodes a creature archive in memory. When it does not decode, `report`
-/// holds what decoding ended the run with: nothing for a wrong header.
+/// Decodes a creature archive. When it does not decode, `report` holds what
+/// decoding must end the run with: nothing for a wrong header.
 std::optional<Bytes> archive_payload(ByteView archive, std::string& report) {
-  std::optional<Bytes> payload;
-  const MemoryRun decoding = run_in_memory({}, [&] {
-    Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
-    if (decoded.has_value()) payload = std::move(decoded.value());
-    return 0;
-  });
-  if (!payload) report = decoding.err;
-  return payload;
+  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
+  if (decoded.has_value()) return std::move(decoded.value());
+  const auto* error = std::get_if<DecodeError>(&decoded.error());
+  report = error != nullptr ? run_ended_by(*error).err : "";
+  return std::nullopt;
 }
 
 /// What is wrong with `written`, the data the filter wrote for a creature
@@ -118,38 +117,34 @@ std::string revival_fault(ByteView payload, ByteView written) {
   return "";
 }
 
-/// Whether `err` is notes, then exactly one report of the kind `status` gives.
-bool holds_one_report(std::string_view err, int status) {
+/// Whether `err` is notes, then exactly one report of the kind `exit_code` gives.
+bool holds_one_report(std::string_view err, int exit_code) {
   for (;;) {
-    if (err.starts_with(CLEARING_NOTE)) {
-      err.remove_prefix(CLEARING_NOTE.size());
-    } else if (err.starts_with(NOT_DEAD_NOTE) && err.find('\n') != std::string_view::npos) {
+    if (err.starts_with(expected::LOCUS_NOTE)) {
+      err.remove_prefix(expected::LOCUS_NOTE.size());
+    } else if (err.starts_with(expected::NOT_DEAD_NOTE) &&
+               err.find('\n') != std::string_view::npos) {
       err.remove_prefix(err.find('\n') + 1);
     } else {
       break;
     }
   }
-  const std::string_view prefix = status == EXIT_FATAL_STATUS ? FATAL_REPORT : ERROR_REPORT;
+  const std::string& prefix =
+      exit_code == FATAL_EXIT_CODE ? expected::FATAL_PREFIX : expected::ERROR_PREFIX;
   return err.starts_with(prefix) && err.ends_with('\n') &&
-         err.find(ERROR_REPORT, 1) == std::string_view::npos &&
-         err.find(FATAL_REPORT, 1) == std::string_view::npos &&
-         (status == EXIT_ERROR_STATUS || err.find('\n') == err.size() - 1);
+         err.find(expected::ERROR_PREFIX, 1) == std::string_view::npos &&
+         err.find(expected::FATAL_PREFIX, 1) == std::string_view::npos &&
+         (exit_code == ERROR_EXIT_CODE || err.find('\n') == err.size() - 1);
 }
 
 /// Reads a PRAY file that the filter wrote, or says what is wrong with it.
 std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
-  std::optional<PrayFile> file;
-  const MemoryRun reading = run_in_memory({}, [&] {
-    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(out);
-    if (parsed.has_value() && parsed.value().rest_start == out.size()) {
-      file = std::move(parsed.value().file);
-    }
-    return 0;
-  });
-  if (!file) {
-    fault = "standard output is not \"PRAY\" and complete blocks: " + reading.err;
-    return file;
+  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(out);
+  if (!parsed.has_value() || parsed.value().rest_start != out.size()) {
+    fault = "standard output is not \"PRAY\" and complete blocks";
+    return std::nullopt;
   }
+  std::optional<PrayFile> file = std::move(parsed.value().file);
   for (std::size_t position = PRAY_MAGIC.size(); position < out.size();) {
     const ByteView header = out.subspan(position, BLOCK_HEADER_SIZE);
     if (read_u32_le(header, FLAGS_OFFSET) != FLAG_COMPRESSED) {
@@ -166,18 +161,16 @@ std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
 std::optional<std::string> expected_refusal(ByteView data) {
   if (data.size() < ARCHIVE_HEADER.size() ||
       !std::equal(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), data.begin())) {
-    return std::string(ERROR_REPORT) +
-           render_parse_failure({ParseFailureKind::Tag, Bytes(data.begin(), data.end())})
-               .message() +
-           "\n";
+    return expected::error_report(report_message(
+        render_parse_failure(ParseFailure{ParseFailureKind::Tag, Bytes(data.begin(), data.end())})));
   }
   std::string report;
   const std::optional<Bytes> payload = archive_payload(data, report);
   if (!payload) return report;
   if (window_start(*payload)) return std::nullopt;
   const bool has_signature = signature_start(*payload).has_value();
-  return std::string(ERROR_REPORT) +
-         std::string(has_signature ? CUT_SHORT_RECORD_MESSAGE : MISSING_RECORD_MESSAGE) + "\n";
+  return expected::error_report(has_signature ? expected::CUT_SHORT_RECORD
+                                               : expected::MISSING_RECORD);
 }
 
 /// Whether two lists of blocks hold the same types, names and data.
@@ -196,9 +189,12 @@ MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
   MemoryRun run;
   ProcessStreams& streams = process_streams();
   const ProcessStreams saved = streams;
-  streams.read_input = [input]() -> Expected<Bytes, RunError> {
-    return Bytes(input.begin(), input.end());
+  streams.input_is_terminal = [] { return false; };
+  streams.output_is_terminal = [] { return false; };
+  streams.read_input = [input](InputBuffer& read) {
+    return read.assign(input) ? 0 : OUT_OF_MEMORY_CODE;
   };
+  streams.close_output = [] { return 0; };
   streams.write_output = [&run, output_budget](ByteView bytes) {
     if (bytes.size() > output_budget - run.out.size()) return EPIPE;
     run.out.insert(run.out.end(), bytes.begin(), bytes.end());
@@ -208,11 +204,11 @@ MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
     run.err.append(bytes.begin(), bytes.end());
     return 0;
   };
-  streams.end = [](int status) { throw ProcessEnded{status}; };
+  streams.end = [](int exit_code) { throw ProcessEnded{exit_code}; };
   try {
-    run.status = body();
+    run.exit_code = body();
   } catch (const ProcessEnded& ended) {
-    run.status = ended.status;
+    run.exit_code = ended.exit_code;
   }
   streams = saved;
   return run;
@@ -225,42 +221,40 @@ MemoryRun run_filter_in_memory(ByteView input, std::size_t output_budget) {
 
 std::string check_filter_run(ByteView input, std::size_t output_budget) {
   const MemoryRun run = run_filter_in_memory(input, output_budget);
-  if (run.status != EXIT_SUCCESS_STATUS && run.status != EXIT_ERROR_STATUS &&
-      run.status != EXIT_FATAL_STATUS) {
-    return "exit status " + std::to_string(run.status);
+  if (run.exit_code != SUCCESS_EXIT_CODE && run.exit_code != ERROR_EXIT_CODE &&
+      run.exit_code != FATAL_EXIT_CODE) {
+    return "exit code " + std::to_string(run.exit_code);
   }
 
-  std::optional<PrayFile> blocks;
-  const MemoryRun reading = run_in_memory({}, [&] {
-    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input);
-    if (parsed.has_value()) blocks = std::move(parsed.value().file);
-    return 0;
-  });
-  if (!blocks) {
-    // A wrong magic or a stop while reading: nothing may have been written.
+  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input);
+  if (!parsed.has_value()) {
+    // A wrong magic or an undecodable block: nothing may have been written.
     if (!run.out.empty()) return "output written for input that does not read";
-    if (reading.status != EXIT_SUCCESS_STATUS) {
-      return run.status == reading.status && run.err == reading.err
+    if (const auto* error = std::get_if<DecodeError>(&parsed.error())) {
+      const MemoryRun stop = run_ended_by(*error);
+      return run.exit_code == stop.exit_code && run.err == stop.err
                  ? ""
                  : "the run did not end as reading its input does";
     }
-    return run.status == EXIT_ERROR_STATUS && run.err.starts_with("Error: error Tag at: ")
+    return run.exit_code == ERROR_EXIT_CODE &&
+                   run.err.starts_with(expected::ERROR_PREFIX + expected::TAG_FAILURE)
                ? ""
                : "a wrong magic is not reported as such";
   }
+  const PrayFile& blocks = parsed.value().file;
 
   // Nothing at all stands on standard output only when the reader went away
   // before the first write took anything.
   std::string fault;
   const std::optional<PrayFile> written =
-      run.out.empty() && run.status != EXIT_SUCCESS_STATUS ? PrayFile{}
+      run.out.empty() && run.exit_code != SUCCESS_EXIT_CODE ? PrayFile{}
                                                            : written_file(run.out, fault);
   if (!written) return fault;
-  if (written->size() > blocks->size()) return "more blocks written than read";
+  if (written->size() > blocks.size()) return "more blocks written than read";
 
   std::string notes;
   for (std::size_t i = 0; i < written->size(); ++i) {
-    const PrayBlock& before = (*blocks)[i];
+    const PrayBlock& before = blocks[i];
     const PrayBlock& after = (*written)[i];
     if (after.block_type != before.block_type || after.name != before.name) {
       return "block " + std::to_string(i) + " changed its type or name";
@@ -278,57 +272,51 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
     notes += notes_for(*payload);
   }
 
-  if (run.status == EXIT_SUCCESS_STATUS) {
-    if (written->size() != blocks->size()) return "blocks are missing after success";
+  if (run.exit_code == SUCCESS_EXIT_CODE) {
+    if (written->size() != blocks.size()) return "blocks are missing after success";
     return run.err == notes ? "" : "the notes are not what was found: " + run.err;
   }
   if (!run.err.starts_with(notes)) return "notes of written creatures are missing";
-  if (!holds_one_report(run.err, run.status)) return "not exactly one report: " + run.err;
+  if (!holds_one_report(run.err, run.exit_code)) return "not exactly one report: " + run.err;
 
   // Every failure has a cause: the reader going away, or the first creature
   // not written, which must be refused with the report its archive calls for.
-  const std::string reader_gone = std::string(ERROR_REPORT) + describe_os_error(EPIPE) + "\n";
+  const std::string reader_gone = expected::error_report(describe_os_error(EPIPE));
   if (output_budget != UNLIMITED_OUTPUT && run.err.ends_with(reader_gone)) return "";
   const std::size_t failing = written->size();
-  if (failing == blocks->size() || (*blocks)[failing].block_type != CREATURE_BLOCK_TYPE) {
+  if (failing == blocks.size() || blocks[failing].block_type != CREATURE_BLOCK_TYPE) {
     return "the run failed without a cause: " + run.err;
   }
-  const std::optional<std::string> refusal = expected_refusal((*blocks)[failing].data);
+  const std::optional<std::string> refusal = expected_refusal(blocks[failing].data);
   if (!refusal) return "a creature that can be revived was refused: " + run.err;
   return run.err == notes + *refusal ? "" : "the creature was refused with the wrong report";
 }
 
 std::string check_pray_file_parse(ByteView input) {
-  std::optional<PrayParse> parse;
-  bool wrong_magic = false;
-  const MemoryRun reading = run_in_memory({}, [&] {
-    Expected<PrayParse, ParseFailure> parsed = parse_pray_file(input);
-    if (parsed.has_value()) {
-      parse = std::move(parsed.value());
-    } else {
-      wrong_magic = parsed.error().kind == ParseFailureKind::Tag &&
-                    parsed.error().input == Bytes(input.begin(), input.end());
-    }
-    return 0;
-  });
-  if (reading.status != EXIT_SUCCESS_STATUS) {
-    return is_decoder_stop(reading) ? "" : "reading ended with " + reading.err;
-  }
+  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input);
   const bool has_magic = input.size() >= PRAY_MAGIC.size() &&
                          std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin());
-  if (!parse) return wrong_magic && !has_magic ? "" : "a wrong reason to fail";
+  if (!parsed.has_value()) {
+    // The decoder's errors are its own; the reader's only one is the magic.
+    if (std::holds_alternative<DecodeError>(parsed.error())) return "";
+    const auto& failure = std::get<ParseFailure>(parsed.error());
+    const bool wrong_magic = failure.kind == ParseFailureKind::Tag &&
+                             failure.input == Bytes(input.begin(), input.end());
+    return wrong_magic && !has_magic ? "" : "a wrong reason to fail";
+  }
+  const PrayParse& parse = parsed.value();
   if (!has_magic) return "input without the magic was read";
-  if (parse->rest_start < PRAY_MAGIC.size() || parse->rest_start > input.size()) {
+  if (parse.rest_start < PRAY_MAGIC.size() || parse.rest_start > input.size()) {
     return "the unread rest starts outside the input";
   }
-  const ByteView rest = input.subspan(parse->rest_start);
+  const ByteView rest = input.subspan(parse.rest_start);
   if (rest.size() >= BLOCK_HEADER_SIZE &&
       read_u32_le(rest, STORED_SIZE_OFFSET) <= rest.size() - BLOCK_HEADER_SIZE) {
     return "reading stopped before a block that fits";
   }
 
   Bytes written(PRAY_MAGIC.begin(), PRAY_MAGIC.end());
-  for (const PrayBlock& block : parse->file) {
+  for (const PrayBlock& block : parse.file) {
     Expected<Bytes, RunError> serialised = write_pray_block(block);
     if (!serialised.has_value()) return "a block read cannot be written";
     written.insert(written.end(), serialised.value().begin(), serialised.value().end());
@@ -336,7 +324,7 @@ std::string check_pray_file_parse(ByteView input) {
   std::string fault;
   const std::optional<PrayFile> reread = written_file(written, fault);
   if (!reread) return fault;
-  return same_blocks(*reread, parse->file) ? "" : "blocks changed when written and read back";
+  return same_blocks(*reread, parse.file) ? "" : "blocks changed when written and read back";
 }
 
 std::string check_creature_revival(ByteView block_data) {
@@ -349,7 +337,7 @@ std::string check_creature_revival(ByteView block_data) {
   });
   if (const std::optional<std::string> refusal = expected_refusal(block_data)) {
     const bool refused = reviving.err == *refusal &&
-                         (reviving.status == EXIT_ERROR_STATUS || is_decoder_stop(reviving));
+                         (reviving.exit_code == ERROR_EXIT_CODE || is_decoder_stop(reviving));
     return refused ? "" : "not refused with the report its archive calls for: " + reviving.err;
   }
   if (!written) return "a creature with a whole record was not revived: " + reviving.err;

@@ -15,7 +15,7 @@ constexpr int GENERATED_FILES = 1000;
 
 TEST(FilterProperties, HoldForGeneratedFilesWholeAndDamaged) {
   std::mt19937 random(2026);
-  std::map<int, int> statuses;
+  std::map<int, int> exit_codes;
   for (int i = 0; i < GENERATED_FILES; ++i) {
     Bytes file = generated_pray_file(random);
     if (i % 2 == 1) file = damaged(std::move(file), random);
@@ -24,11 +24,11 @@ TEST(FilterProperties, HoldForGeneratedFilesWholeAndDamaged) {
     const std::size_t budget = random() % (file.size() + 1);
     ASSERT_EQ(check_filter_run(file, budget), "") << "generated file " << i
                                                   << " with output budget " << budget;
-    ++statuses[run_filter_in_memory(file).status];
+    ++exit_codes[run_filter_in_memory(file).exit_code];
   }
   // Every way a run can end must be among the files, or the checks prove little.
-  for (const int status : {0, 1, 101}) {
-    EXPECT_GE(statuses[status], GENERATED_FILES / 20) << "exit status " << status;
+  for (const int exit_code : {0, 1, 101}) {
+    EXPECT_GE(exit_codes[exit_code], GENERATED_FILES / 20) << "exit code " << exit_code;
   }
 }
 

@@ -1,3 +1,5 @@
+// Builders of PRAY files, creature archives and payloads for the tests, the
+// fuzzers' seeds and the example.
 #include "fixtures.h"
 
 #include <zlib.h>
@@ -147,7 +149,7 @@ Bytes with_record_fields(Bytes payload, std::size_t window, std::uint16_t state,
 }
 
 Bytes payload_of(ByteView archive) {
-  Expected<Bytes, ParseFailure> decoded = decode_archive(archive);
+  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
   return decoded.has_value() ? std::move(decoded.value()) : Bytes{};
 }
 

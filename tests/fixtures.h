@@ -1,3 +1,5 @@
+// Builders of PRAY files, creature archives and payloads, whole, damaged
+// or generated at random.
 #ifndef PRAY_RESURRECT_TESTS_FIXTURES_H_
 #define PRAY_RESURRECT_TESTS_FIXTURES_H_
 

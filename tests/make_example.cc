@@ -3,13 +3,6 @@
 #include "fixtures.h"
 #include "main/standard_streams.h"
 
-namespace {
-
-/// The descriptor of standard output.
-constexpr int STDOUT_FD = 1;
-
-}  // namespace
-
 int main() {
   Bytes genome;
   for (int gene = 0; gene < 64; ++gene) {
@@ -29,5 +22,5 @@ int main() {
       compressed_block("PHOT", "dead-norn.photo", photo),
   });
   // Raw bytes on every platform, as the filter writes them.
-  return write_all(STDOUT_FD, file) == 0 ? 0 : 1;
+  return write_all(STANDARD_OUTPUT_FD, file) == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
+// Reading and writing the PRAY container.
 #include "parsers/pray_file.h"
 
 #include <gtest/gtest.h>
 
+#include "expected_reports.h"
 #include "fixtures.h"
 #include "parsers/zlib_codec.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 /// What parse_pray_file reads from an input that has the magic.
 PrayParse parsed(const Bytes& input) {
-  Expected<PrayParse, ParseFailure> result = parse_pray_file(input);
+  Expected<PrayParse, ReadFailure> result = parse_pray_file(input);
   EXPECT_TRUE(result.has_value());
   return result.has_value() ? std::move(result.value()) : PrayParse{};
 }
@@ -19,10 +21,12 @@ std::string text(ByteView bytes) { return std::string(bytes.begin(), bytes.end()
 
 TEST(ParsePrayFile, WrongMagicIsATagFailureOverTheWholeInput) {
   for (const char* input : {"", "PRA", "pray", "XRAYPRAY", "PRAX and more"}) {
-    Expected<PrayParse, ParseFailure> result = parse_pray_file(bytes_of(input));
+    Expected<PrayParse, ReadFailure> result = parse_pray_file(bytes_of(input));
     ASSERT_FALSE(result.has_value()) << input;
-    EXPECT_EQ(result.error().kind, ParseFailureKind::Tag);
-    EXPECT_EQ(result.error().input, bytes_of(input));
+    const auto* failure = std::get_if<ParseFailure>(&result.error());
+    ASSERT_NE(failure, nullptr) << input;
+    EXPECT_EQ(failure->kind, ParseFailureKind::Tag);
+    EXPECT_EQ(failure->input, bytes_of(input));
   }
 }
 
@@ -88,7 +92,7 @@ TEST(ParsePrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
   }
 }
 
-TEST(ParsePrayFileDeathTest, UndecodableCompressedBlockIsAFatalStop) {
+TEST(ParsePrayFile, UndecodableCompressedBlockIsTheDecodersError) {
   const Bytes stream = zlib_stream(bytes_of("data"));
   Bytes wrong_adler = stream;
   wrong_adler.back() ^= 0x55;
@@ -99,8 +103,12 @@ TEST(ParsePrayFileDeathTest, UndecodableCompressedBlockIsAFatalStop) {
   };
   for (const Bytes& block : cases) {
     const Bytes input = pray_file({plain_block("GLST", "fine", bytes_of("x")), block});
-    EXPECT_EXIT(parse_pray_file(input), testing::ExitedWithCode(101),
-                "Unable to decompress data!: corrupt deflate stream");
+    Expected<PrayParse, ReadFailure> result = parse_pray_file(input);
+    ASSERT_FALSE(result.has_value());
+    const auto* error = std::get_if<DecodeError>(&result.error());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->kind, DecodeFailure::Corrupt);
+    EXPECT_EQ(error->text, expected::CORRUPT_STREAM);
   }
 }
 

@@ -1,3 +1,5 @@
+// Starts the built executable with chosen standard streams and collects
+// what it writes: the end-to-end tests' way to run it.
 #ifndef PRAY_RESURRECT_TESTS_PROCESS_RUNNER_H_
 #define PRAY_RESURRECT_TESTS_PROCESS_RUNNER_H_
 
@@ -39,8 +41,8 @@ struct Launch {
 
 /// How a run ended and what it wrote.
 struct Outcome {
-  /// The exit status; on POSIX 1000 plus the signal for a killed child.
-  int status = -1;
+  /// On POSIX 1000 plus the signal for a killed child.
+  int exit_code = -1;
   /// Everything written to standard output, where it was a pipe.
   Bytes out;
   /// Everything written to standard error, where it was a pipe.

@@ -106,8 +106,9 @@ Outcome run_process(const char* executable, const Launch& launch) {
       }
     }
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  outcome.exit_code =
+      WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
   return outcome;
 }

@@ -1,9 +1,5 @@
 // Runs a child with CreateProcess over anonymous pipes, the null device and
 // missing standard handles.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,7 +52,7 @@ StreamHandles attach(Stream stream, bool child_reads) {
       return {};
     case Stream::WrongWay: {
       SECURITY_ATTRIBUTES attributes = inheritable();
-      const HANDLE null_device =
+      HANDLE null_device =
           CreateFileW(L"NUL", child_reads ? GENERIC_WRITE : GENERIC_READ,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0, nullptr);
       EXPECT_NE(null_device, INVALID_HANDLE_VALUE);
@@ -97,7 +93,7 @@ Bytes read_to_end(HANDLE handle) {
   if (handle == nullptr) return out;
   char buffer[TRANSFER_SIZE];
   DWORD count = 0;
-  while (ReadFile(handle, buffer, TRANSFER_SIZE, &count, nullptr) && count > 0) {
+  while (ReadFile(handle, buffer, TRANSFER_SIZE, &count, nullptr) != 0 && count > 0) {
     out.insert(out.end(), buffer, buffer + count);
   }
   return out;
@@ -111,7 +107,7 @@ void feed(HANDLE handle, const Bytes& input) {
   while (written < input.size() &&
          WriteFile(handle, input.data() + written,
                    static_cast<DWORD>(std::min<std::size_t>(input.size() - written, TRANSFER_SIZE)),
-                   &count, nullptr)) {
+                   &count, nullptr) != 0) {
     written += count;
   }
   CloseHandle(handle);
@@ -139,10 +135,11 @@ Outcome run_process(const char* executable, const Launch& launch) {
   // Detached: with a console of its own the child would get the console in
   // place of a missing stream.
   const bool started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                                      DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+                                      DETACHED_PROCESS, nullptr, nullptr, &startup,
+                                      &process) != 0;
   EXPECT_TRUE(started) << "CreateProcess failed with " << GetLastError();
   // The child holds its own copies; the pipes end when the child's do.
-  for (const HANDLE handle : {in.child, out.child, err.child}) close_handle(handle);
+  for (HANDLE handle : {in.child, out.child, err.child}) close_handle(handle);
 
   Outcome outcome;
   std::thread feeder(feed, in.test, std::cref(launch.input));
@@ -158,9 +155,9 @@ Outcome run_process(const char* executable, const Launch& launch) {
   if (!started) return outcome;
 
   WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  outcome.status = static_cast<int>(status);
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  outcome.exit_code = static_cast<int>(exit_code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return outcome;

@@ -1,19 +1,32 @@
+// Reviving a creature: what changes in its record, and the notes it writes.
 #include "main/resurrection.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
+#include "expected_reports.h"
+#include "filter_properties.h"
 #include "fixtures.h"
+#include "main/run_outcome.h"
 #include "parsers/creature_archive.h"
 
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using expected::LOCUS_NOTE;
+using expected::not_dead_note;
 
-const std::string STATE_NOTE = "This creature is not dead! State: ";
-const std::string LOCUS_NOTE = "Clearing death trigger locus!\n";
+/// Revives the creature in `archive`; `notes` gets what it wrote to
+/// standard error.
+Expected<Bytes, RunError> revive(ByteView archive, std::string& notes) {
+  std::optional<Expected<Bytes, RunError>> result;
+  notes = run_in_memory({}, [&] {
+            result = resurrect_creature_block(archive);
+            return 0;
+          }).err;
+  return std::move(*result);
+}
 
 TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
   const std::uint32_t nan = float_bits(std::numeric_limits<float>::quiet_NaN());
@@ -27,9 +40,9 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
   } cases[] = {
       {5, 0, 1, 0, ""},
       {5, float_bits(3.5F), 1, 0, LOCUS_NOTE},
-      {1, float_bits(3.5F), 1, 0, STATE_NOTE + "1\n" + LOCUS_NOTE},
-      {65535, 0, 65535, 0, STATE_NOTE + "65535\n"},
-      {0, infinity, 0, 0, STATE_NOTE + "0\n" + LOCUS_NOTE},
+      {1, float_bits(3.5F), 1, 0, not_dead_note(1) + LOCUS_NOTE},
+      {65535, 0, 65535, 0, not_dead_note(65535)},
+      {0, infinity, 0, 0, not_dead_note(0) + LOCUS_NOTE},
       {5, 0x80000000, 1, 0x80000000, ""},  // -0.0 equals zero and stays
       {5, nan, 1, 0, LOCUS_NOTE},
       {5, 0x00000001, 1, 0, LOCUS_NOTE},  // smallest subnormal
@@ -39,10 +52,12 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
     Bytes payload = creature_payload(shape);
     const std::size_t window = window_index(shape);
 
-    CaptureStderr();
-    patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
-                                         LIFE_FACULTY_WINDOW_SIZE));
-    EXPECT_EQ(GetCapturedStderr(), test.notes) << test.state << " " << test.locus;
+    const MemoryRun patching = run_in_memory({}, [&] {
+      patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
+                                           LIFE_FACULTY_WINDOW_SIZE));
+      return 0;
+    });
+    EXPECT_EQ(patching.err, test.notes) << test.state << " " << test.locus;
     EXPECT_EQ(payload, with_record_fields(creature_payload(shape), window, test.want_state,
                                    test.want_locus))
         << test.state << " " << test.locus;
@@ -53,9 +68,9 @@ TEST(ResurrectCreatureBlock, RevivesTheCreatureInANewArchive) {
   const CreatureShape shape{.state = 5, .locus_bits = float_bits(0.75F)};
   const Bytes payload = creature_payload(shape);
 
-  CaptureStderr();
-  Expected<Bytes, RunError> revived = resurrect_creature_block(creature_archive(payload));
-  EXPECT_EQ(GetCapturedStderr(), LOCUS_NOTE);
+  std::string notes;
+  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
+  EXPECT_EQ(notes, LOCUS_NOTE);
   ASSERT_TRUE(revived.has_value());
   EXPECT_EQ(payload_of(revived.value()), with_record_fields(payload, window_index(shape), 1, 0));
   EXPECT_EQ(revived.value()[79], 0x78);
@@ -65,9 +80,9 @@ TEST(ResurrectCreatureBlock, RevivesTheCreatureInANewArchive) {
 TEST(ResurrectCreatureBlock, ReencodesEvenWhenNothingChanges) {
   const Bytes payload = creature_payload({.state = 1, .locus_bits = 0});
   const Bytes archive = creature_archive(payload);  // level 9, unlike the writer
-  CaptureStderr();
-  Expected<Bytes, RunError> revived = resurrect_creature_block(archive);
-  EXPECT_EQ(GetCapturedStderr(), STATE_NOTE + "1\n");
+  std::string notes;
+  Expected<Bytes, RunError> revived = revive(archive, notes);
+  EXPECT_EQ(notes, not_dead_note(1));
   ASSERT_TRUE(revived.has_value());
   EXPECT_EQ(payload_of(revived.value()), payload);
   EXPECT_EQ(revived.value(), encode_archive(payload).value());
@@ -77,9 +92,8 @@ TEST(ResurrectCreatureBlock, OnlyTheFirstRecordIsTouched) {
   const CreatureShape shape{.bytes_after = 0};
   const Bytes first = creature_payload(shape);
   const Bytes payload = concat({first, first});
-  CaptureStderr();
-  Expected<Bytes, RunError> revived = resurrect_creature_block(creature_archive(payload));
-  GetCapturedStderr();
+  std::string notes;
+  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
   ASSERT_TRUE(revived.has_value());
   EXPECT_EQ(payload_of(revived.value()),
             concat({with_record_fields(first, window_index(shape), 1, 0), first}));
@@ -88,9 +102,8 @@ TEST(ResurrectCreatureBlock, OnlyTheFirstRecordIsTouched) {
 TEST(ResurrectCreatureBlock, RecordEndingExactlyAtThePayloadEndIsPatched) {
   const CreatureShape shape{.bytes_after = 0};
   const Bytes payload = creature_payload(shape);
-  CaptureStderr();
-  Expected<Bytes, RunError> revived = resurrect_creature_block(creature_archive(payload));
-  GetCapturedStderr();
+  std::string notes;
+  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
   ASSERT_TRUE(revived.has_value());
   const Bytes patched = payload_of(revived.value());
   EXPECT_EQ(read_u16_le(patched, patched.size() - 2), 1);
@@ -108,25 +121,26 @@ TEST(ResurrectCreatureBlock, FailuresEndTheRunWithoutANote) {
     Bytes archive;
     std::string message;
   } cases[] = {
-      {"record cut short", creature_archive(cut_short), "LifeFaculty record is cut short"},
-      {"no signature", creature_archive(Bytes(2000, 0)), "Unable to locate LifeFaculty"},
+      {"record cut short", creature_archive(cut_short), expected::CUT_SHORT_RECORD},
+      {"no signature", creature_archive(Bytes(2000, 0)), expected::MISSING_RECORD},
       {"signature only",
        creature_archive(Bytes(LIFE_FACULTY_SIGNATURE.begin(), LIFE_FACULTY_SIGNATURE.end())),
-       "LifeFaculty record is cut short"},
-      {"empty payload", creature_archive({}), "Unable to locate LifeFaculty"},
+       expected::CUT_SHORT_RECORD},
+      {"empty payload", creature_archive({}), expected::MISSING_RECORD},
       {"archive header cut short", first_letters,
-       "error Tag at: [\n    67,\n    114,\n]"},
+       expected::TAG_FAILURE + "[\n    67,\n    114,\n]"},
   };
   for (const auto& test : cases) {
-    CaptureStderr();
-    Expected<Bytes, RunError> revived = resurrect_creature_block(test.archive);
-    EXPECT_EQ(GetCapturedStderr(), "") << test.fault;
+    std::string notes;
+    Expected<Bytes, RunError> revived = revive(test.archive, notes);
+    EXPECT_EQ(notes, "") << test.fault;
     ASSERT_FALSE(revived.has_value()) << test.fault;
-    EXPECT_EQ(revived.error().message(), test.message) << test.fault;
+    EXPECT_EQ(report_message(revived.error()), test.message) << test.fault;
   }
   Expected<Bytes, RunError> wrong = resurrect_creature_block(bad_header);
   ASSERT_FALSE(wrong.has_value());
-  EXPECT_TRUE(wrong.error().message().starts_with("error Tag at: [\n    99,\n    114,\n"));
+  EXPECT_TRUE(report_message(wrong.error())
+                  .starts_with(expected::TAG_FAILURE + "[\n    99,\n    114,\n"));
 }
 
 }  // namespace

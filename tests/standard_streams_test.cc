@@ -1,3 +1,5 @@
+// The stream layer over real descriptors: every byte read and written, and
+// the error codes of what fails.
 #include "main/standard_streams.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #endif
 
 #include <cstdio>
+#include <thread>
 
 #include "fixtures.h"
 
@@ -37,6 +40,11 @@ struct TempFile {
   int fd;
 };
 
+/// What an input buffer holds.
+Bytes bytes_in(const InputBuffer& buffer) {
+  return Bytes(buffer.bytes().begin(), buffer.bytes().end());
+}
+
 /// A writer to descriptor `fd`.
 ByteWriter writer_to(int fd) {
   return [fd](ByteView bytes) { return write_all(fd, bytes); };
@@ -54,12 +62,12 @@ TEST(BufferedOutput, KeepsByteOrderAcrossTheBufferBoundary) {
   const std::vector<Bytes> pieces = {
       bytes_of("PRAY"), pattern(1000, 1), pattern(BufferedOutput::CAPACITY - 500, 2),
       pattern(3 * BufferedOutput::CAPACITY, 3), pattern(10, 4)};
-  for (const Bytes& piece : pieces) ASSERT_TRUE(output.write(piece).has_value());
-  ASSERT_TRUE(output.flush().has_value());
+  for (const Bytes& piece : pieces) ASSERT_EQ(output.write(piece), 0);
+  ASSERT_EQ(output.flush(), 0);
   EXPECT_EQ(file.contents(), concat(pieces));
 }
 
-TEST(BufferedOutput, WriteFailureIsAnOsError) {
+TEST(BufferedOutput, WriteFailureIsTheSystemsErrorCode) {
 #ifdef _WIN32
   // A handle open for reading only: Win32's ERROR_ACCESS_DENIED.
   const int failing = _open("NUL", _O_RDONLY);
@@ -70,10 +78,8 @@ TEST(BufferedOutput, WriteFailureIsAnOsError) {
 #endif
   ASSERT_GE(failing, 0);
   BufferedOutput output(writer_to(failing));
-  ASSERT_TRUE(output.write(bytes_of("PRAY")).has_value());
-  Status flushed = output.flush();
-  ASSERT_FALSE(flushed.has_value());
-  EXPECT_EQ(flushed.error().message(), expected);
+  ASSERT_EQ(output.write(bytes_of("PRAY")), 0);
+  EXPECT_EQ(describe_os_error(output.flush()), expected);
   close(failing);
 }
 
@@ -83,9 +89,9 @@ TEST(ReadAll, ReadsEveryByte) {
   const Bytes data = concat({pattern(200000, 9), bytes_of("\r\n\x1a\n\r\x1a")});
   ASSERT_EQ(write_all(file.fd, data), 0);
   file.rewind();
-  Expected<Bytes, RunError> read = read_all(file.fd);
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(read.value(), data);
+  InputBuffer read;
+  ASSERT_EQ(read_all(file.fd, read), 0);
+  EXPECT_EQ(bytes_in(read), data);
   EXPECT_EQ(file.contents(), data);
 }
 
@@ -94,18 +100,34 @@ TEST(ReadAll, TreatsAClosedDescriptorAsEmpty) {
   TempFile file;
   const int closed = dup(file.fd);
   close(closed);
-  Expected<Bytes, RunError> nothing = read_all(closed);
-  ASSERT_TRUE(nothing.has_value());
-  EXPECT_TRUE(nothing.value().empty());
+  InputBuffer nothing;
+  ASSERT_TRUE(nothing.assign(bytes_of("left over")));
+  ASSERT_EQ(read_all(closed, nothing), 0);
+  EXPECT_EQ(nothing.size(), 0U);
   EXPECT_EQ(write_all(closed, pattern(10, 1)), 0);
+  EXPECT_EQ(close_stream(closed), 0) << "a descriptor that is not open closes without error";
 }
 
-TEST(ReadAll, DirectoryIsAnOsError) {
+TEST(ReadAll, ReadsAPipeThatOutgrowsItsRoom) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const Bytes data = pattern(std::size_t{3} << 20, 5);
+  std::thread writer([&] {
+    EXPECT_EQ(write_all(ends[1], data), 0);
+    EXPECT_EQ(close_stream(ends[1]), 0);
+  });
+  InputBuffer read;
+  EXPECT_EQ(read_all(ends[0], read), 0);
+  writer.join();
+  EXPECT_EQ(bytes_in(read), data);
+  EXPECT_EQ(close_stream(ends[0]), 0);
+}
+
+TEST(ReadAll, DirectoryIsTheSystemsErrorCode) {
   const int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  Expected<Bytes, RunError> read = read_all(directory);
-  ASSERT_FALSE(read.has_value());
-  EXPECT_EQ(read.error().message(), "Is a directory (os error 21)");
+  InputBuffer read;
+  EXPECT_EQ(describe_os_error(read_all(directory, read)), "Is a directory (os error 21)");
   close(directory);
 }
 #endif

@@ -1,9 +1,10 @@
+// Both halves of the codec: the streams it writes and the ones it refuses.
 #include "parsers/zlib_codec.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-
+#include "expected_reports.h"
 #include "fixtures.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(InflateAll, RejectsInvalidStreams) {
     Expected<Bytes, DecodeError> decoded = inflate_all(test.input, 0);
     ASSERT_FALSE(decoded.has_value()) << test.fault;
     EXPECT_EQ(decoded.error().kind, DecodeFailure::Corrupt) << test.fault;
-    EXPECT_EQ(decoded.error().text, "corrupt deflate stream") << test.fault;
+    EXPECT_EQ(decoded.error().text, expected::CORRUPT_STREAM) << test.fault;
   }
 }
 
@@ -112,18 +113,10 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
     ASSERT_EQ(decoded.has_value(), test.fits) << test.what;
     if (!test.fits) {
       EXPECT_EQ(decoded.error().kind, DecodeFailure::TooLarge) << test.what;
-      EXPECT_EQ(decoded.error().text,
-                "decoded data is too large for a 32-bit size field");
+      EXPECT_EQ(decoded.error().text, expected::TOO_LARGE);
     }
   }
   EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";
-}
-
-TEST(InflateOrStopDeathTest, UndecodableDataIsAFatalStop) {
-  EXPECT_EXIT(inflate_or_stop(bytes_of("not zlib"), 0),
-              testing::ExitedWithCode(101),
-              "^pray-resurrect: fatal: Unable to decompress data!: corrupt "
-              "deflate stream\n$");
 }
 
 }  // namespace

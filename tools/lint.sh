@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy over the project's own sources, with every
-# finding an error (the checks are listed in .clang-tidy).
+# finding an error (the checks are listed in .clang-tidy). The Windows-only
+# sources are checked with the compile commands of the Windows cross-build,
+# as clang compiling for Windows; everything else with those of the lint
+# preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Only the compile commands are needed; the fuzzers' need clang.
-cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DPRAY_RESURRECT_FUZZ=ON -DPRAY_RESURRECT_BENCH=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-# Windows-only sources are left to the Windows build's warnings.
-mapfile -t sources < <(git ls-files 'src/*.cc' 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc')
-printf '%s\n' "${sources[@]}" |
-  xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
+cmake --preset lint >/dev/null
+cmake --preset windows >/dev/null
+
+tidy() { xargs -r -P "$(nproc)" -n 1 clang-tidy --quiet "$@"; }
+
+git ls-files 'src/*.cc' 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' |
+  tidy -p build-lint
+# The cross compiler's flags, read as clang's for the same target, with the
+# cross compiler's C++ and system headers; clang brings its own builtin ones.
+mapfile -t windows_headers < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
+  sed -n '/^#include <...> search starts here:/,/^End of search list./p' |
+  grep -E '/c\+\+|/x86_64-w64-mingw32/include$' | sed 's/^ */--extra-arg=-isystem/')
+git ls-files '*_win32.cc' |
+  tidy -p build-windows --extra-arg=--target=x86_64-w64-mingw32 \
+    --extra-arg=-Wno-unknown-warning-option "${windows_headers[@]}"

@@ -25,6 +25,7 @@ class RunEnded {
     const instance = await createPrayResurrect({
       takeOutput: (bytes) => output.push(bytes),
       takeError: () => {},
+      readInput: (room, size) => instance.HEAPU8.set(input.subarray(0, size), room),
       endRun: (status) => {
         throw new RunEnded(status);
       },
@@ -32,8 +33,7 @@ class RunEnded {
     const ready = performance.now();
     let status;
     try {
-      instance.HEAPU8.set(input, instance._prepare_run(input.length));
-      status = instance._run();
+      status = instance._run(input.length);
     } catch (thrown) {
       if (!(thrown instanceof RunEnded)) throw thrown;
       status = thrown.status;

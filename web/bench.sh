@@ -12,10 +12,9 @@ cd "$(dirname "$0")/.."
 
 runs=${RUNS:-5}
 size=${SIZE:-16}
-work=build-bench/web
-cmake -S . -B "$work" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DPRAY_RESURRECT_BENCH=ON -DPRAY_RESURRECT_CODEC=zlib >/dev/null
-cmake --build "$work" -j >/dev/null
+work=build-bench/zlib
+cmake --preset bench-zlib >/dev/null
+cmake --build --preset bench-zlib >/dev/null
 file="$work/creature-$size.pray"
 "$work/bench/make-bench-file" "$size" >"$file"
 

@@ -14,9 +14,10 @@ cmake --preset web
 cmake --build --preset web
 (cd build-web && sha256sum -c pray-resurrect-*-web.zip.sha256)
 
-native=build-web-native
-cmake -S . -B "$native" -DBUILD_TESTING=ON -DPRAY_RESURRECT_CODEC=zlib -DPRAY_RESURRECT_WERROR=ON
-cmake --build "$native" -j --target pray-resurrect make-web-inputs
+# The native filter with zlib, from the zlib preset, and the test inputs.
+native=build-zlib
+cmake --preset zlib
+cmake --build --preset zlib --target pray-resurrect make-web-inputs
 rm -rf "$native/web-inputs"
 "$native/web/make-web-inputs" "$native/web-inputs"
 

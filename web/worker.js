@@ -44,18 +44,22 @@ async function revive(file) {
         keptBytes += Math.min(room, bytes.length);
       }
     },
+    // The worker may read a file synchronously, a slice at a time, straight
+    // into the room the filter made for it.
+    readInput: (room, size) => {
+      const reader = new FileReaderSync();
+      for (let offset = 0; offset < size; offset += SLICE_SIZE) {
+        const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
+        instance.HEAPU8.set(new Uint8Array(slice), room + offset);
+      }
+    },
     endRun: (status) => {
       throw new RunEnded(status);
     },
   });
   let status;
   try {
-    const address = instance._prepare_run(file.size);
-    for (let offset = 0; offset < file.size; offset += SLICE_SIZE) {
-      const slice = await file.slice(offset, offset + SLICE_SIZE).arrayBuffer();
-      instance.HEAPU8.set(new Uint8Array(slice), address + offset);
-    }
-    status = instance._run();
+    status = instance._run(file.size);
   } catch (thrown) {
     if (thrown instanceof RunEnded) {
       status = thrown.status;

@@ -1,3 +1,5 @@
+// Reviving a creature: its archive decoded, its LifeFaculty record patched,
+// the archive encoded again.
 #include "main/resurrection.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "main/run_outcome.h"
 #include "parsers/creature_archive.h"
 
 namespace {
@@ -33,8 +36,8 @@ void patch_life_faculty(LifeFacultyWindow window) {
 }
 
 Expected<Bytes, RunError> resurrect_creature_block(ByteView data) {
-  Expected<Bytes, ParseFailure> decoded = decode_archive(data);
-  if (!decoded.has_value()) return render_parse_failure(decoded.error());
+  Expected<Bytes, ReadFailure> decoded = decode_archive(data);
+  if (!decoded.has_value()) return run_error_for(std::move(decoded.error()));
   Bytes& payload = decoded.value();
 
   const auto signature = std::search(

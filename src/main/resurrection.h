@@ -1,3 +1,4 @@
+// Bringing the creature in a CREA block back to life.
 #ifndef PRAY_RESURRECT_MAIN_RESURRECTION_H_
 #define PRAY_RESURRECT_MAIN_RESURRECTION_H_
 
@@ -7,11 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "main/run_outcome.h"
+#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 
-/// The type of the blocks that hold a creature archive.
+/// The blocks that hold a creature archive.
 inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R',
                                                                      'E', 'A'};
 
@@ -27,15 +28,12 @@ inline constexpr std::size_t LIFE_FACULTY_WINDOW_SIZE = 58;
 inline constexpr std::size_t DEATH_TRIGGER_LOCUS_OFFSET = 8;
 /// Window offset of the state, a little-endian unsigned 16-bit integer.
 inline constexpr std::size_t STATE_OFFSET = 56;
-/// The state of a dead creature.
 inline constexpr std::uint16_t DEAD_STATE = 5;
-/// The state a dead creature is brought back to.
 inline constexpr std::uint16_t REVIVED_STATE = 1;
 
-/// The message when a payload has no LifeFaculty record.
 inline constexpr std::string_view MISSING_RECORD_MESSAGE =
     "Unable to locate LifeFaculty";
-/// The message when the payload ends inside the LifeFaculty record.
+/// The payload ends inside the LifeFaculty record.
 inline constexpr std::string_view CUT_SHORT_RECORD_MESSAGE =
     "LifeFaculty record is cut short";
 
@@ -43,11 +41,14 @@ inline constexpr std::string_view CUT_SHORT_RECORD_MESSAGE =
 using LifeFacultyWindow = std::span<std::uint8_t, LIFE_FACULTY_WINDOW_SIZE>;
 
 /// Decodes a CREA block's archive, revives the creature and encodes the
-/// archive again; the result is the block's new data.
+/// archive again; the result is the block's new data. Writes the notes on
+/// what it found to standard error. A payload stream that cannot be decoded
+/// is a fatal stop.
 Expected<Bytes, RunError> resurrect_creature_block(ByteView data);
 
-/// Sets a dead state to alive and clears the death trigger locus, writing a
-/// note to standard error about what it found.
+/// Sets a dead state to alive and clears a non-zero death trigger locus,
+/// writing a note to standard error for a creature that is not dead and for
+/// a locus it clears.
 void patch_life_faculty(LifeFacultyWindow window);
 
 #endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

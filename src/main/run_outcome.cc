@@ -1,27 +1,9 @@
+// How a run ends: reports, stops and exit codes.
 #include "main/run_outcome.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <algorithm>
-#endif
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/sysinfo.h>
-#endif
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/heap.h>
-#include <unistd.h>
-#endif
-
+#include <charconv>
 #include <initializer_list>
-#include <system_error>
+#include <new>
 
 #include "main/standard_streams.h"
 
@@ -31,10 +13,7 @@ namespace {
 constexpr std::string_view REPORT_PREFIX = "Error: ";
 /// What the fatal report puts before the fatal message.
 constexpr std::string_view FATAL_PREFIX = "pray-resurrect: fatal: ";
-/// The message when memory runs out; fixed, since nothing more can be had.
-constexpr std::string_view OUT_OF_MEMORY_MESSAGE = "out of memory";
 
-/// The name a report gives a failure kind.
 std::string_view kind_name(ParseFailureKind kind) {
   switch (kind) {
     case ParseFailureKind::Tag:
@@ -44,18 +23,24 @@ std::string_view kind_name(ParseFailureKind kind) {
 }
 
 /// Writes out what standard output holds, then the report, in pieces so
-/// that nothing is allocated, and ends the process. `status` is the exit
-/// status when the report could be written; when it could not, the failed
-/// write is itself fatal.
+/// that nothing is allocated, and ends the process. `exit_code` is used when
+/// the report could be written; when it could not, the failed write is
+/// itself fatal.
 [[noreturn]] void end_process(std::initializer_list<std::string_view> report,
-                              int status) {
+                              int exit_code) {
   // Blocks already written must reach standard output whatever the outcome.
   (void)standard_output().flush();
   for (const std::string_view piece : report) {
-    if (write_to_stderr(piece) != 0) end_process_with(EXIT_FATAL_STATUS);
+    if (write_to_stderr(piece) != 0) end_process_with(FATAL_EXIT_CODE);
   }
-  end_process_with(status);
+  end_process_with(exit_code);
 }
+
+/// The most bytes of a report rendered before they are written: a report on
+/// a large input runs to nine times its size.
+constexpr std::size_t REPORT_PIECE = std::size_t{64} * 1024;
+/// The longest line of a byte list: four spaces, three digits, ",\n".
+constexpr std::size_t LONGEST_LIST_LINE = 9;
 
 /// Like std::visit over several lambdas.
 template <typename... Handlers>
@@ -65,102 +50,84 @@ struct Overloaded : Handlers... {
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-#ifdef _WIN32
-/// Room for the longest description the system gives of an error code.
-constexpr DWORD DESCRIPTION_CAPACITY = 1024;
-
-/// The system's description of a Win32 error code, in UTF-8 and on one line:
-/// FormatMessage ends it, and sometimes breaks it, with CR LF, and a report
-/// ends in one LF alone.
-std::string describe_win32_error(int code) {
-  wchar_t wide[DESCRIPTION_CAPACITY];
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(code), 0, wide, DESCRIPTION_CAPACITY, nullptr);
-  const int wide_length = static_cast<int>(length);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, nullptr,
-                                       0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, wide_length, utf8.data(), size, nullptr,
-                      nullptr);
-
-  std::string text;
-  for (const char c : utf8) {
-    const bool line_break = c == '\r' || c == '\n';
-    if (!line_break) {
-      text += c;
-    } else if (!text.empty() && text.back() != ' ') {
-      text += ' ';
+/// Renders the message of `error` and hands it to `emit` in pieces of at
+/// most REPORT_PIECE bytes; the piece is made before the first is handed on,
+/// so that running out of memory cannot leave half a report.
+template <typename Emit>
+void render_message(const RunError& error, Emit emit) {
+  std::string piece;
+  piece.reserve(REPORT_PIECE);
+  const auto append = [&](std::string_view text) {
+    if (piece.size() + text.size() > REPORT_PIECE) {
+      emit(std::string_view(piece));
+      piece.clear();
     }
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text.empty() ? "Unknown error" : text;
+    piece += text;
+  };
+  std::visit(Overloaded{
+                 [&](const RunError::OsError& os) { append(describe_os_error(os.code)); },
+                 [&](const RunError::CompressorFailure& compressor) { append(compressor.text); },
+                 [&](const RunError::FormatFailure& format) {
+                   append("error ");
+                   append(kind_name(format.kind));
+                   append(" at: ");
+                   if (format.input.empty()) {
+                     append("[]");
+                     return;
+                   }
+                   append("[\n");
+                   char line[LONGEST_LIST_LINE] = {' ', ' ', ' ', ' '};
+                   for (const std::uint8_t byte : format.input) {
+                     const auto [end, error_code] =
+                         std::to_chars(line + 4, line + LONGEST_LIST_LINE, byte);
+                     (void)error_code;  // three digits always fit
+                     char* last = end;
+                     *last++ = ',';
+                     *last++ = '\n';
+                     append(std::string_view(line, static_cast<std::size_t>(last - line)));
+                   }
+                   append("]");
+                 },
+                 [&](const RunError::FixedMessage& fixed) { append(fixed.text); },
+             },
+             error.source());
+  if (!piece.empty()) emit(std::string_view(piece));
 }
-#endif
 
 }  // namespace
 
-RunError RunError::from_os_error(int code) { return RunError(OsError{code}); }
-
-RunError RunError::from_io_text(std::string text) {
-  return RunError(IoText{std::move(text)});
+void prepare_process() {
+  prepare_standard_streams();
+  std::set_new_handler(out_of_memory_stop);
 }
 
-RunError RunError::from_message(std::string text) {
-  return RunError(FixedMessage{std::move(text)});
+std::string report_message(const RunError& error) {
+  std::string message;
+  render_message(error, [&](std::string_view piece) { message += piece; });
+  return message;
 }
 
-RunError RunError::from_format(ParseFailureKind kind, std::string byte_list) {
-  return RunError(FormatFailure{kind, std::move(byte_list)});
+RunError render_parse_failure(ParseFailure failure) {
+  return RunError::from_format(std::move(failure));
 }
 
-std::string RunError::message() const {
-  return std::visit(
-      Overloaded{
-          [](const OsError& error) { return describe_os_error(error.code); },
-          [](const IoText& error) { return error.text; },
-          [](const FormatFailure& error) {
-            return "error " + std::string(kind_name(error.kind)) +
-                   " at: " + error.byte_list;
-          },
-          [](const FixedMessage& error) { return error.text; },
-      },
-      source_);
-}
-
-std::string describe_os_error(int code) {
-#ifdef _WIN32
-  const std::string description = describe_win32_error(code);
-#else
-  const std::string description = std::generic_category().message(code);
-#endif
-  return description + " (os error " + std::to_string(code) + ")";
-}
-
-RunError render_parse_failure(const ParseFailure& failure) {
-  if (failure.input.empty()) return RunError::from_format(failure.kind, "[]");
-  std::string list = "[\n";
-  // Four spaces, up to three digits, a comma and a line feed per byte.
-  list.reserve(failure.input.size() * 9 + 3);
-  for (const std::uint8_t byte : failure.input) {
-    list += "    ";
-    list += std::to_string(byte);
-    list += ",\n";
+RunError run_error_for(ReadFailure failure) {
+  if (auto* parse = std::get_if<ParseFailure>(&failure)) {
+    return render_parse_failure(std::move(*parse));
   }
-  list += "]";
-  return RunError::from_format(failure.kind, std::move(list));
+  const auto& decode = std::get<DecodeError>(failure);
+  if (decode.kind == DecodeFailure::Corrupt) {
+    fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " + std::string(decode.text));
+  }
+  return RunError::from_message(std::string(decode.text));
 }
 
 int finish_run(const Status& result) {
-  if (result.has_value()) return EXIT_SUCCESS_STATUS;
-  // Built before the first piece is written, so that running out of memory
-  // cannot leave half a report; written in pieces, since a report on a large
-  // input can be many times its size.
-  const std::string message = result.error().message();
+  if (result.has_value()) return SUCCESS_EXIT_CODE;
   print_to_stderr(REPORT_PREFIX);
-  print_to_stderr(message);
+  render_message(result.error(), print_to_stderr);
   print_to_stderr("\n");
-  return EXIT_ERROR_STATUS;
+  return ERROR_EXIT_CODE;
 }
 
 void print_to_stderr(std::string_view text) {
@@ -171,40 +138,9 @@ void print_to_stderr(std::string_view text) {
 }
 
 void fatal_stop(std::string_view message) {
-  end_process({FATAL_PREFIX, message, "\n"}, EXIT_FATAL_STATUS);
-}
-
-void limit_stop(std::string_view message) {
-  end_process({REPORT_PREFIX, message, "\n"}, EXIT_ERROR_STATUS);
+  end_process({FATAL_PREFIX, message, "\n"}, FATAL_EXIT_CODE);
 }
 
 void out_of_memory_stop() {
-  // Runs as the new-handler, so it must not allocate.
-  limit_stop(OUT_OF_MEMORY_MESSAGE);
-}
-
-void ensure_memory_for(std::uint64_t bytes) {
-#ifdef __linux__
-  // Asking the system costs two calls; small buffers cannot matter.
-  constexpr std::uint64_t CHECKED_SIZE = std::uint64_t{1} << 20;
-  constexpr std::uint64_t KILOBYTE = 1024;
-  if (bytes < CHECKED_SIZE) return;
-  struct sysinfo system {};
-  rusage usage{};
-  if (sysinfo(&system) != 0 || getrusage(RUSAGE_SELF, &usage) != 0) return;
-  // All the memory and swap there is, less the most this process has held:
-  // a bound no run can pass, whatever else the machine is doing.
-  const std::uint64_t total =
-      (std::uint64_t{system.totalram} + std::uint64_t{system.totalswap}) * system.mem_unit;
-  const std::uint64_t held = static_cast<std::uint64_t>(usage.ru_maxrss) * KILOBYTE;
-  if (held >= total || bytes > total - held) out_of_memory_stop();
-#elif defined(__EMSCRIPTEN__)
-  // WebAssembly memory grows up to a fixed limit, which also bounds any one
-  // buffer: the limit less the memory the module already has.
-  const std::uint64_t limit = emscripten_get_heap_max();
-  const std::uint64_t held = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  if (held >= limit || bytes > limit - held) out_of_memory_stop();
-#else
-  (void)bytes;
-#endif
+  end_process({REPORT_PREFIX, OUT_OF_MEMORY_MESSAGE, "\n"}, ERROR_EXIT_CODE);
 }

@@ -1,10 +1,12 @@
+// The creature archive inside a CREA block: a fixed header, then one zlib
+// stream of the creature's payload.
 #ifndef PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_
 #define PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_
 
 #include <array>
 #include <cstdint>
 
-#include "main/run_outcome.h"
+#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/parse_failure.h"
@@ -24,9 +26,10 @@ inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
   return header;
 }();
 
-/// Checks the archive header and decodes the payload behind it. A payload
-/// stream that cannot be decoded ends the process with the fatal stop.
-Expected<Bytes, ParseFailure> decode_archive(ByteView archive);
+/// Checks the archive header and decodes the payload behind it. Fails with a
+/// Tag ParseFailure over the whole archive when the header is wrong, and
+/// with the decoder's error when the payload stream cannot be decoded.
+Expected<Bytes, ReadFailure> decode_archive(ByteView archive);
 
 /// Builds an archive: the header followed by the zlib stream of `payload`.
 Expected<Bytes, RunError> encode_archive(ByteView payload);

@@ -1,3 +1,4 @@
+// Reading and writing the PRAY container.
 #include "parsers/pray_file.h"
 
 #include <algorithm>
@@ -12,10 +13,10 @@ constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max
 
 }  // namespace
 
-Expected<PrayParse, ParseFailure> parse_pray_file(ByteView input) {
+Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input) {
   if (input.size() < PRAY_MAGIC.size() ||
       !std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin())) {
-    return ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())};
+    return ReadFailure(ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())});
   }
 
   PrayFile file;
@@ -34,7 +35,9 @@ Expected<PrayParse, ParseFailure> parse_pray_file(ByteView input) {
                 block.name.begin());
     const ByteView stored = input.subspan(data_start, stored_size);
     if ((flags & FLAG_COMPRESSED) != 0) {
-      block.data = inflate_or_stop(stored, data_size);
+      Expected<Bytes, DecodeError> decoded = inflate_all(stored, data_size);
+      if (!decoded.has_value()) return ReadFailure(decoded.error());
+      block.data = std::move(decoded.value());
     } else {
       block.data.assign(stored.begin(), stored.end());
     }

@@ -1,6 +1,6 @@
+// Routes the codec to its backends: zlib decodes in every build, and the
+// build picks the encoder.
 #include "parsers/zlib_codec.h"
-
-#include <string>
 
 #include "parsers/zlib_codec_backends.h"
 
@@ -14,18 +14,6 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint,
                                          std::uint64_t max_size) {
   return zlib_backend::inflate_all(encoded, size_hint, max_size);
-}
-
-Bytes inflate_or_stop(ByteView encoded, std::uint64_t size_hint) {
-  Expected<Bytes, DecodeError> decoded = inflate_all(encoded, size_hint);
-  if (!decoded.has_value()) {
-    if (decoded.error().kind == DecodeFailure::TooLarge) {
-      limit_stop(decoded.error().text);
-    }
-    fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " +
-               std::string(decoded.error().text));
-  }
-  return std::move(decoded.value());
 }
 
 Expected<Bytes, RunError> deflate_zlib(ByteView data) {

@@ -1,33 +1,17 @@
+// The zlib codec that the PRAY container and the creature archive share:
+// inflate_all decodes one zlib stream, deflate_zlib writes one at level 6.
 #ifndef PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_
 #define PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "main/run_outcome.h"
+#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
+#include "parsers/parse_failure.h"
 
-/// What kind of stream could not be decoded.
-enum class DecodeFailure {
-  /// Not a valid zlib stream, or one cut short.
-  Corrupt,
-  /// A stream that decodes to more than the most a run decodes.
-  TooLarge,
-};
-
-/// Why a zlib stream could not be decoded.
-struct DecodeError {
-  /// Which kind of failure it is.
-  DecodeFailure kind;
-  /// The decoder's description; every corrupt stream is reported alike.
-  std::string_view text;
-};
-
-/// The text of every corrupt stream's DecodeError.
 inline constexpr std::string_view CORRUPT_STREAM_TEXT = "corrupt deflate stream";
-
-/// The text of a stream that decodes to more than the cap.
 inline constexpr std::string_view TOO_LARGE_TEXT =
     "decoded data is too large for a 32-bit size field";
 
@@ -36,23 +20,15 @@ inline constexpr std::string_view TOO_LARGE_TEXT =
 /// the cap stops a small stream from inflating past any memory.
 inline constexpr std::uint64_t MAX_DECODED_SIZE = 0xFFFFFFFF;
 
-/// The fatal message for an undecodable stream, before the decoder's error.
-inline constexpr std::string_view UNDECODABLE_MESSAGE =
-    "Unable to decompress data!";
-
 /// Decodes the zlib stream at the start of `encoded`; bytes after its end
 /// are left unread. `size_hint` (0 for none) only sets the room reserved;
-/// decoding more than `max_size` bytes fails as too large.
+/// decoding more than `max_size` bytes fails as TooLarge, and room that the
+/// process cannot get fails as OutOfMemory.
 Expected<Bytes, DecodeError> inflate_all(
     ByteView encoded, std::uint64_t size_hint,
     std::uint64_t max_size = MAX_DECODED_SIZE);
 
-/// Like inflate_all, but ends the process instead of returning an error:
-/// with the fatal stop for undecodable data, with the "Error: " report for
-/// data past the cap.
-Bytes inflate_or_stop(ByteView encoded, std::uint64_t size_hint);
-
-/// Compresses `data` into one finished zlib stream at level 6.
+/// One finished zlib stream of `data` at level 6.
 Expected<Bytes, RunError> deflate_zlib(ByteView data);
 
 /// Like deflate_zlib, but appends the stream to `out`, which is grown once

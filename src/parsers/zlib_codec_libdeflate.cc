@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "parsers/zlib_codec_backends.h"
 
@@ -18,18 +19,17 @@ namespace {
 constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
                                          0x00, 0x00, 0x00, 0x01};
 
-/// A compressor that is freed when it goes out of scope.
 using Compressor =
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
-/// The one compressor of the run. A libdeflate compressor carries nothing
-/// from one call to the next, so every stream is still compressed afresh;
-/// only its tables are allocated once instead of for every stream.
-libdeflate_compressor& level_six_compressor() {
+/// The one compressor of the run, or nullptr when its tables could not be
+/// allocated. A libdeflate compressor carries nothing from one call to the
+/// next, so every stream is still compressed afresh; only its tables are
+/// allocated once instead of for every stream.
+libdeflate_compressor* level_six_compressor() {
   static const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
                                      &libdeflate_free_compressor);
-  if (compressor == nullptr) out_of_memory_stop();
-  return *compressor;
+  return compressor.get();
 }
 
 }  // namespace
@@ -41,15 +41,16 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
     out.insert(out.end(), std::begin(EMPTY_STREAM), std::end(EMPTY_STREAM));
     return {};
   }
-  libdeflate_compressor& compressor = level_six_compressor();
+  libdeflate_compressor* compressor = level_six_compressor();
+  if (compressor == nullptr) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
   const std::size_t start = out.size();
-  const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, data.size());
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
   out.resize(start + bound);
   const std::size_t written = libdeflate_zlib_compress(
-      &compressor, data.data(), data.size(), out.data() + start, bound);
+      compressor, data.data(), data.size(), out.data() + start, bound);
   if (written == 0) {
     out.resize(start);
-    return RunError::from_io_text("compression failed: the stream outgrew its bound");
+    return RunError::from_compressor_failure("compression failed: the stream outgrew its bound");
   }
   out.resize(start + written);
   return {};

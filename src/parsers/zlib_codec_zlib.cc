@@ -1,4 +1,5 @@
-// The codec on zlib's streaming interface.
+// The codec on zlib's streaming interface: the decoder of every build and
+// the encoder of the zlib-only build.
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
 
 namespace {
@@ -37,10 +39,9 @@ constexpr std::uint64_t TRUSTED_EXPANSION = 32;
 /// costs memory only where output reaches it.
 constexpr std::uint64_t UNHINTED_EXPANSION = 8;
 
-/// The error of every corrupt stream.
 constexpr DecodeError CORRUPT_STREAM{DecodeFailure::Corrupt, CORRUPT_STREAM_TEXT};
-/// The error of a stream that decodes past the cap.
 constexpr DecodeError TOO_LARGE_STREAM{DecodeFailure::TooLarge, TOO_LARGE_TEXT};
+constexpr DecodeError OUT_OF_MEMORY{DecodeFailure::OutOfMemory, OUT_OF_MEMORY_MESSAGE};
 
 /// How many bytes decoding may produce for `max_size`: one byte past the cap
 /// tells a stream that ends exactly there from one that goes on.
@@ -59,15 +60,21 @@ std::uint64_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
   return std::min(room, limit);
 }
 
-/// Gives back the unused room of decoded data, which is held for the rest of
-/// the run, where it outweighs the data; a near fit is kept as it is, since
-/// trimming it would copy the data for little gain.
-void trim_spare_room(Bytes& decoded) {
-  if (decoded.capacity() - decoded.size() > decoded.size()) decoded.shrink_to_fit();
-}
-
-/// The scratch room the rest of a stream is counted through.
+/// The scratch room the rest of a stream is counted through, and the least
+/// room decoding starts in when the room a hint asks for cannot be had.
 constexpr std::size_t COUNTING_ROOM = std::size_t{64} * 1024;
+
+/// Gives back the unused room of decoded data, which is held for the rest of
+/// the run, where it outweighs the data. A near fit is kept as it is, since
+/// trimming it would copy the data for little gain, and so is room that
+/// cannot be traded for an exact fit: it is address space, never touched.
+void trim_spare_room(Bytes& decoded) {
+  if (decoded.capacity() - decoded.size() <= decoded.size()) return;
+  Bytes exact;
+  if (!try_resize(exact, decoded.size())) return;
+  std::copy(decoded.begin(), decoded.end(), exact.begin());
+  decoded = std::move(exact);
+}
 
 /// Hands zlib the next chunks of `input` from byte `consumed` and of `room`
 /// from byte `written`.
@@ -83,8 +90,8 @@ void offer(z_stream& stream, ByteView input, std::size_t consumed,
 /// What one stretch of inflating did.
 struct Stretch {
   /// Z_STREAM_END when the stream is complete, Z_OK when the room is full,
-  /// otherwise the zlib error.
-  int status;
+  /// otherwise zlib's error code.
+  int zlib_code;
   /// Bytes written into the room.
   std::size_t written;
 };
@@ -99,13 +106,13 @@ Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
     offer(stream, input, consumed, room, written);
     const uInt offered_in = stream.avail_in;
     const uInt offered_out = stream.avail_out;
-    const int status = inflate(&stream, Z_NO_FLUSH);
+    const int zlib_code = inflate(&stream, Z_NO_FLUSH);
     consumed += offered_in - stream.avail_in;
     written += offered_out - stream.avail_out;
-    if (status == Z_OK) continue;
+    if (zlib_code == Z_OK) continue;
     // No progress is only final once every chunk of input has been offered.
-    if (status == Z_BUF_ERROR && consumed < input.size()) continue;
-    return {status, written};
+    if (zlib_code == Z_BUF_ERROR && consumed < input.size()) continue;
+    return {zlib_code, written};
   }
 }
 
@@ -117,42 +124,42 @@ Expected<std::uint64_t, DecodeError> count_rest(z_stream& stream, ByteView input
                                                 std::uint64_t max_rest) {
   z_stream probe{};
   const int copied = inflateCopy(&probe, &stream);
-  if (copied == Z_MEM_ERROR) out_of_memory_stop();
+  if (copied == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (copied != Z_OK) return CORRUPT_STREAM;
   Bytes scratch(COUNTING_ROOM);
   std::uint64_t counted = 0;
   Stretch stretch{Z_OK, 0};
-  while (stretch.status == Z_OK && counted <= max_rest) {
+  while (stretch.zlib_code == Z_OK && counted <= max_rest) {
     stretch = inflate_into(probe, input, consumed, scratch);
     counted += stretch.written;
   }
   inflateEnd(&probe);
-  if (stretch.status == Z_MEM_ERROR) out_of_memory_stop();
+  if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (counted > max_rest) return TOO_LARGE_STREAM;
-  if (stretch.status != Z_STREAM_END) return CORRUPT_STREAM;
+  if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   return counted;
 }
 
 /// Deflates all of `input` into `out` from its byte `produced` on, a chunk
 /// at a time, growing `out` should the room it was given run out. Leaves
-/// `out` at the end of the stream and returns the status of the last step,
+/// `out` at the end of the stream and returns zlib's code for the last step,
 /// Z_STREAM_END when the stream is complete.
 int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produced) {
   std::size_t consumed = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
+  int zlib_code = Z_OK;
+  while (zlib_code == Z_OK) {
     if (produced == out.size()) out.resize(produced + std::max(produced, MIN_GROWTH));
     offer(stream, input, consumed, out, produced);
     const uInt offered_in = stream.avail_in;
     const uInt offered_out = stream.avail_out;
     const bool all_offered = offered_in == input.size() - consumed;
-    status = deflate(&stream, all_offered ? Z_FINISH : Z_NO_FLUSH);
+    zlib_code = deflate(&stream, all_offered ? Z_FINISH : Z_NO_FLUSH);
     consumed += offered_in - stream.avail_in;
     produced += offered_out - stream.avail_out;
-    if (status == Z_BUF_ERROR && consumed < input.size()) status = Z_OK;
+    if (zlib_code == Z_BUF_ERROR && consumed < input.size()) zlib_code = Z_OK;
   }
   out.resize(produced);
-  return status;
+  return zlib_code;
 }
 
 }  // namespace
@@ -164,22 +171,31 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
                                          std::uint64_t max_size) {
   z_stream stream{};
   const int started = inflateInit(&stream);
-  if (started == Z_MEM_ERROR) out_of_memory_stop();
+  if (started == Z_MEM_ERROR) return OUT_OF_MEMORY;
   // Otherwise only a zlib library that does not match its header fails here.
   if (started != Z_OK) return CORRUPT_STREAM;
 
   // One spare byte lets a stream whose size was known end in the first
   // stretch; the room is only written, and so only costs memory, as output
-  // reaches it.
+  // reaches it. Yet it costs address space, and on a system that does not
+  // overcommit, memory: room that a hint asks for but that cannot be had is
+  // no failure, since the data may need far less. Decoding then starts in
+  // room the size of the stream, and the rest is counted as below.
   const std::uint64_t limit = output_limit(max_size);
   const std::uint64_t room =
       std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit);
-  ensure_memory_for(room);
-  Bytes out(static_cast<std::size_t>(room));
+  const std::uint64_t modest_room =
+      std::min<std::uint64_t>(room, std::max<std::uint64_t>(encoded.size(), COUNTING_ROOM));
+  Bytes out;
+  if (!try_resize(out, static_cast<std::size_t>(room)) &&
+      !try_resize(out, static_cast<std::size_t>(modest_room))) {
+    inflateEnd(&stream);
+    return OUT_OF_MEMORY;
+  }
   std::size_t consumed = 0;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
-  if (stretch.status == Z_OK) {
+  if (stretch.zlib_code == Z_OK) {
     // The room ran out. Rather than grow by copies, which a bomb would drive
     // to the cap, learn on a copy of the stream what the rest decodes to and
     // make room for exactly that, once.
@@ -190,8 +206,11 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
       return rest.error();
     }
     const std::uint64_t total = produced + rest.value() + 1;
-    ensure_memory_for(total);
-    Bytes grown(static_cast<std::size_t>(total));
+    Bytes grown;
+    if (!try_resize(grown, static_cast<std::size_t>(total))) {
+      inflateEnd(&stream);
+      return OUT_OF_MEMORY;
+    }
     std::copy_n(out.begin(), produced, grown.begin());
     out = std::move(grown);
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
@@ -199,9 +218,9 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   }
   inflateEnd(&stream);
 
-  if (stretch.status == Z_MEM_ERROR) out_of_memory_stop();
+  if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (produced > max_size) return TOO_LARGE_STREAM;
-  if (stretch.status != Z_STREAM_END) return CORRUPT_STREAM;
+  if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   out.resize(produced);
   trim_spare_room(out);
   return out;
@@ -211,20 +230,20 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   z_stream stream{};
   const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
                                    WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
-  if (started == Z_MEM_ERROR) out_of_memory_stop();
-  if (started != Z_OK) return RunError::from_io_text("compressor could not be set up");
+  if (started == Z_MEM_ERROR) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  if (started != Z_OK) return RunError::from_compressor_failure("compressor could not be set up");
 
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(deflateBound(
                          &stream, static_cast<uLong>(chunk_size(data.size())))));
-  const int status = deflate_into(stream, data, out, start);
+  const int zlib_code = deflate_into(stream, data, out, start);
   std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
   deflateEnd(&stream);
 
-  if (status == Z_MEM_ERROR) out_of_memory_stop();
-  if (status != Z_STREAM_END) {
-    out.resize(start);
-    return RunError::from_io_text("compression failed: " + failure);
+  if (zlib_code != Z_STREAM_END) out.resize(start);
+  if (zlib_code == Z_MEM_ERROR) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  if (zlib_code != Z_STREAM_END) {
+    return RunError::from_compressor_failure("compression failed: " + failure);
   }
   return {};
 }

@@ -1,0 +1,41 @@
+// The texts the filter writes on standard error, as the tests expect them:
+// each written out once, here.
+#ifndef PRAY_RESURRECT_TESTS_EXPECTED_REPORTS_H_
+#define PRAY_RESURRECT_TESTS_EXPECTED_REPORTS_H_
+
+#include <string>
+#include <string_view>
+
+namespace expected {
+
+inline const std::string LOCUS_NOTE = "Clearing death trigger locus!\n";
+/// The note on a creature that is not dead, up to its state.
+inline const std::string NOT_DEAD_NOTE = "This creature is not dead! State: ";
+
+inline const std::string ERROR_PREFIX = "Error: ";
+inline const std::string FATAL_PREFIX = "pray-resurrect: fatal: ";
+
+inline const std::string MISSING_RECORD = "Unable to locate LifeFaculty";
+inline const std::string CUT_SHORT_RECORD = "LifeFaculty record is cut short";
+inline const std::string TOO_LARGE = "decoded data is too large for a 32-bit size field";
+inline const std::string OUT_OF_MEMORY = "out of memory";
+/// The decoder's error for every stream it cannot decode.
+inline const std::string CORRUPT_STREAM = "corrupt deflate stream";
+/// What a Tag report's message begins with.
+inline const std::string TAG_FAILURE = "error Tag at: ";
+
+inline const std::string UNDECODABLE_REPORT =
+    FATAL_PREFIX + "Unable to decompress data!: " + CORRUPT_STREAM + "\n";
+
+inline std::string not_dead_note(unsigned state) {
+  return NOT_DEAD_NOTE + std::to_string(state) + "\n";
+}
+
+/// The whole "Error: " report with `message`.
+inline std::string error_report(std::string_view message) {
+  return ERROR_PREFIX + std::string(message) + "\n";
+}
+
+}  // namespace expected
+
+#endif  // PRAY_RESURRECT_TESTS_EXPECTED_REPORTS_H_
