@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "main/run_outcome.h"
@@ -51,7 +52,10 @@ Revival revive_creature(ByteView data) {
     return {"", RevivalFailure(RunError::from_message(std::string(CUT_SHORT_RECORD_MESSAGE)))};
   }
   Revival revival{"", Bytes{}};
-  patch_life_faculty(LifeFacultyWindow(window_start, LIFE_FACULTY_WINDOW_SIZE), revival.notes);
+  // From a pointer: older standard libraries (emscripten's) lack span's
+  // iterator constructor.
+  patch_life_faculty(LifeFacultyWindow(std::to_address(window_start), LIFE_FACULTY_WINDOW_SIZE),
+                     revival.notes);
   Expected<Bytes, RunError> encoded = encode_archive(payload);
   if (!encoded.has_value()) {
     revival.data = RevivalFailure(std::move(encoded.error()));

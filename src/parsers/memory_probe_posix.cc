@@ -1,6 +1,7 @@
 // memory_could_hold on POSIX systems. Linux is asked for its memory and swap
-// and for the limit of the process's control group; the others fail an
-// allocation that cannot be had.
+// and for the limit of the process's control group, WebAssembly for the
+// limit its memory grows to; the others fail an allocation that cannot be
+// had.
 #include "parsers/memory_probe.h"
 
 #ifdef __linux__
@@ -13,6 +14,11 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#include <unistd.h>
 #endif
 
 #ifdef __linux__
@@ -92,6 +98,12 @@ bool memory_could_hold(std::uint64_t bytes) {
       control_group_limit());
   const std::uint64_t held = static_cast<std::uint64_t>(usage.ru_maxrss) * KILOBYTE;
   return held < total && bytes <= total - held;
+#elif defined(__EMSCRIPTEN__)
+  // The limit also bounds any one buffer: a 32-bit module cannot even ask
+  // for one past it.
+  const std::uint64_t limit = emscripten_get_heap_max();
+  const std::uint64_t held = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  return held < limit && bytes <= limit - held;
 #else
   (void)bytes;
   return true;

@@ -1,0 +1,90 @@
+// Writes the browser tests' input files into the folder it is given: a
+// creature that is alive, a file that is not PRAY, a creature whose archive
+// holds a damaged stream, one without a LifeFaculty record, one whose record
+// follows bytes 0xFF, and a file that decodes to more memory than the page
+// may use.
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fixtures.h"
+
+namespace {
+
+/// Bytes of zeros that huge.pray's one block decodes to: more than the
+/// page's two gigabytes of memory, less than a 32-bit size field holds.
+constexpr std::uint32_t HUGE_DATA_SIZE = 3'000'000'000U;
+
+/// A zlib stream of `size` zero bytes, made without holding them.
+Bytes zeros_stream(std::uint64_t size) {
+  z_stream stream{};
+  deflateInit(&stream, Z_BEST_SPEED);
+  const Bytes zeros(std::size_t{1} << 20);
+  Bytes out(std::size_t{8} << 20);
+  std::uint64_t left = size;
+  int flush = Z_NO_FLUSH;
+  while (flush != Z_FINISH || stream.avail_out == 0) {
+    if (stream.avail_in == 0) {
+      const std::size_t piece = left < zeros.size() ? static_cast<std::size_t>(left) : zeros.size();
+      stream.next_in = const_cast<Bytef*>(zeros.data());
+      stream.avail_in = static_cast<uInt>(piece);
+      left -= piece;
+      if (left == 0) flush = Z_FINISH;
+    }
+    if (stream.total_out == out.size()) out.resize(out.size() * 2);
+    stream.next_out = out.data() + stream.total_out;
+    stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+    if (deflate(&stream, flush) == Z_STREAM_END) break;
+  }
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+/// Writes `bytes` to `path`; returns whether it worked.
+bool write_file(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: make-web-inputs FOLDER\n", stderr);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::filesystem::create_directories(folder);
+
+  Bytes damaged_archive = creature_archive(creature_payload());
+  damaged_archive.back() ^= 0xFF;  // the stream's Adler-32 value
+  const Bytes huge_stream = zeros_stream(HUGE_DATA_SIZE);
+
+  const std::pair<std::string, Bytes> inputs[] = {
+      {"alive.creature",
+       pray_file({creature_block("alive-norn.creature", CreatureShape{.state = 1, .locus_bits = 0})})},
+      {"not-pray.txt", bytes_of("Dear diary, my norn died.\n")},
+      {"damaged.creature",
+       pray_file({compressed_block("CREA", "damaged.creature", damaged_archive)})},
+      {"no-life.creature",
+       pray_file({compressed_block("CREA", "no-life.creature",
+                                   creature_archive(bytes_of("a creature with no record")))})},
+      {"after-ff.creature",
+       pray_file({compressed_block(
+           "CREA", "after-ff.creature",
+           creature_archive(concat({Bytes(4096, 0xFF), creature_payload()})))})},
+      {"huge.pray", pray_file({raw_block("FILE", "zeros", huge_stream, HUGE_DATA_SIZE, 1)})},
+  };
+  for (const auto& [name, bytes] : inputs) {
+    if (!write_file(folder / name, bytes)) {
+      std::fprintf(stderr, "make-web-inputs: cannot write %s\n", (folder / name).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the web page in build-web/ and runs its browser tests in headless
+# Chromium against the native filter built with zlib, which must write the
+# same bytes. Installs what is missing first: emscripten, Chromium and its
+# driver with apt-get, zlib's sources with npm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
+# zlib 1.3.1's sources, at the version and integrity web/package-lock.json pins.
+(cd web && npm ci --ignore-scripts --no-audit --no-fund)
+
+cmake --preset web
+cmake --build --preset web
+(cd build-web && sha256sum -c pray-resurrect-*-web.zip.sha256)
+
+# The native filter with zlib, from the zlib preset, and the test inputs.
+native=build-zlib
+cmake --preset zlib
+cmake --build --preset zlib --target pray-resurrect make-web-inputs
+rm -rf "$native/web-inputs"
+"$native/web/make-web-inputs" "$native/web-inputs"
+
+# Debian's Python, which python3-selenium is installed for.
+/usr/bin/python3 web/browser_test.py build-web "$native/pray-resurrect" "$native/web-inputs" \
+  examples/dead-creature.pray
