@@ -173,7 +173,8 @@ double cpu_seconds() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::string_view which = argc == 3 ? argv[1] : "";
   if (which != "zlib" && which != "libdeflate") {
     (void)std::fputs("usage: bare-codec zlib|libdeflate FILE\n", stderr);

@@ -15,7 +15,8 @@ constexpr std::uint32_t CLAIMED_SIZE = 0xFFFFFFFF;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::string_view kind = argc == 2 ? argv[1] : "";
   if (kind != "honest" && kind != "claims-4-gib") {
     (void)std::fputs("usage: make-size-field-file honest|claims-4-gib > file.pray\n", stderr);

@@ -3,7 +3,8 @@
 #include "fixtures.h"
 #include "main/standard_streams.h"
 
-int main() {
+// A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
+int main() {  // NOLINT(bugprone-exception-escape)
   Bytes genome;
   for (int gene = 0; gene < 64; ++gene) {
     const Bytes header = bytes_of("gene");

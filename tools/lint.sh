@@ -12,7 +12,9 @@ cmake --preset windows >/dev/null
 
 tidy() { xargs -r -P "$(nproc)" -n 1 clang-tidy --quiet "$@"; }
 
-git ls-files 'src/*.cc' 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' |
+# The probe that must not build is left out.
+git ls-files 'src/*.cc' 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
+  ':!:tests/layering/filter_include.cc' |
   tidy -p build-lint
 # The cross compiler's flags, read as clang's for the same target, with the
 # cross compiler's C++ and system headers; clang brings its own builtin ones.

@@ -18,10 +18,12 @@ namespace {
 /// The environment variable that sets the number of threads.
 constexpr const char* THREADS_VARIABLE = "PRAY_RESURRECT_THREADS";
 
+#ifdef __GLIBC__
 /// The stack of a started thread. Its jobs keep their data on the heap; the
 /// default, the main thread's limit, costs that much address space per
 /// thread, which a run under an address-space limit cannot spare.
 constexpr std::size_t WORKER_STACK_SIZE = std::size_t{1} << 20;
+#endif
 
 /// The pool whose started thread this is; null on every other thread.
 thread_local WorkerPool* pool_of_this_thread = nullptr;

@@ -245,7 +245,7 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   // Room for the worst case where it can be had; otherwise deflate_into
   // grows what there is as the stream needs it.
   const std::size_t start = out.size();
-  const std::size_t bound = static_cast<std::size_t>(
+  const auto bound = static_cast<std::size_t>(
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size()))));
   if (!try_resize(out, start + bound) && !try_resize(out, start + MIN_GROWTH)) {
     deflateEnd(&stream);
