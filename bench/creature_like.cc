@@ -1,3 +1,4 @@
+// Creature-like data for the benchmark: payloads, genomes and photos.
 #include "bench/creature_like.h"
 
 #include <algorithm>

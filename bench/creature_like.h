@@ -1,3 +1,4 @@
+// Generators of creature-like PRAY files and payloads for the benchmark.
 #ifndef PRAY_RESURRECT_BENCH_CREATURE_LIKE_H_
 #define PRAY_RESURRECT_BENCH_CREATURE_LIKE_H_
 

@@ -1,3 +1,4 @@
+// How a fuzz target turns a broken promise into a crash the fuzzer keeps.
 #ifndef PRAY_RESURRECT_FUZZ_REPORT_FAULT_H_
 #define PRAY_RESURRECT_FUZZ_REPORT_FAULT_H_
 

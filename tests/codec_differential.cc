@@ -1,3 +1,4 @@
+// Both encoders over the same data, checked against each other.
 #include "codec_differential.h"
 
 #include <algorithm>

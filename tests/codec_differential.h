@@ -1,3 +1,4 @@
+// Compares the two encoders on any data, for the suite and a fuzz target.
 #ifndef PRAY_RESURRECT_TESTS_CODEC_DIFFERENTIAL_H_
 #define PRAY_RESURRECT_TESTS_CODEC_DIFFERENTIAL_H_
 
