@@ -23,19 +23,19 @@ namespace {
 
 #ifndef _WIN32
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PRAY_RESURRECT_ADDRESS_SANITIZER 1
+#define PRAY_RESURRECT_SHADOW_MEMORY 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PRAY_RESURRECT_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PRAY_RESURRECT_SHADOW_MEMORY 1
 #endif
 #endif
 
-/// The shadow memory of AddressSanitizer and ThreadSanitizer does not fit
-/// under an address-space limit.
-#ifdef PRAY_RESURRECT_ADDRESS_SANITIZER
-constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;
+/// The shadow memory of AddressSanitizer and ThreadSanitizer fits neither
+/// under an address-space limit nor in a small control group.
+#ifdef PRAY_RESURRECT_SHADOW_MEMORY
+constexpr bool MEMORY_CAN_BE_LIMITED = false;
 #else
-constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = true;
+constexpr bool MEMORY_CAN_BE_LIMITED = true;
 #endif
 #endif
 
@@ -389,7 +389,7 @@ TEST(EndToEnd, TerminalsAreRefusedBeforeAnythingIsRead) {
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
-  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Each file needs little memory, unless buffers are sized by what the size
   // fields claim, or keep the spare room that growing them left.
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
@@ -420,7 +420,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
-  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Under this limit each file fits, but not the room its size fields would
   // have reserved: 32 times the stored size of a block that claims 4 GiB,
   // and 8 times the payload stream of a creature, whose payload does not
@@ -452,7 +452,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
 }
 
 TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
-  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // From the smallest limit under which the process gets past the loader up
   // to 64 MiB: success, or the out-of-memory report; never a signal or an
   // abort from the out-of-memory path itself.
@@ -481,7 +481,7 @@ TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
 }
 
 TEST(EndToEnd, EndlessInputIsAReportNotAKill) {
-  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   const Outcome outcome = run({.in = Stream::DevZero, .address_space_limit = std::size_t{64} << 20});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY));
@@ -533,6 +533,7 @@ class SmallControlGroup {
 };
 
 TEST(EndToEnd, AMachineThatLooksSmallEndsRunsWithReportsNotKills) {
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs a memory limit";
   const SmallControlGroup group(std::size_t{128} << 20);
   if (group.directory().empty()) {
     GTEST_SKIP() << "no control group with a memory limit could be made here (needs root and "
@@ -560,7 +561,7 @@ TEST(EndToEnd, AMachineThatLooksSmallEndsRunsWithReportsNotKills) {
 }
 
 TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
-  if (!ADDRESS_SPACE_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   const std::size_t decoded_size = std::size_t{256} << 20;
   const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
   // Reserved up front from an honest size field, or grown from no hint.
