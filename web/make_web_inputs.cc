@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, bytes] : inputs) {
     if (!write_file(folder / name, bytes)) {
-      std::fprintf(stderr, "make-web-inputs: cannot write %s\n", (folder / name).c_str());
+      std::fprintf(stderr, "make-web-inputs: cannot write %s\n", (folder / name).string().c_str());
       return 1;
     }
   }
