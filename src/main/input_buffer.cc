@@ -20,6 +20,12 @@ bool InputBuffer::reserve(std::size_t capacity) {
   return true;
 }
 
+bool InputBuffer::make_room() {
+  constexpr std::size_t GROWTH_DIVISOR = 4;
+  if (size_ < capacity_) return true;
+  return reserve(size_ + std::max(LEAST_STEP, size_ / GROWTH_DIVISOR));
+}
+
 bool InputBuffer::assign(ByteView bytes) {
   clear();
   if (bytes.empty()) return true;

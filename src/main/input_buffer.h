@@ -22,9 +22,17 @@ class InputBuffer {
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }
 
+  /// The room reading starts with when the input's size is not known, and
+  /// the least a step of growth adds.
+  static constexpr std::size_t LEAST_STEP = std::size_t{64} * 1024;
+
   /// Makes room for `capacity` bytes in all; false, with nothing changed,
   /// when the memory cannot be had.
   bool reserve(std::size_t capacity);
+  /// Where the buffer is full, grows it by a step: a quarter of what it
+  /// holds, at least LEAST_STEP. Grown in place, each step costs only the
+  /// step. False, with nothing changed, when the memory cannot be had.
+  bool make_room();
   /// The room after the bytes held; `count` bytes written there are then
   /// taken in with commit.
   std::uint8_t* free_room() { return data_ + size_; }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -13,13 +12,6 @@
 #include "main/standard_streams.h"
 
 namespace {
-
-/// Initial room for input whose size is not known in advance, and the least
-/// it grows by.
-constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
-/// Input grows by a quarter of what it holds: in place, each step costs
-/// only the step.
-constexpr std::size_t GROWTH_DIVISOR = 4;
 
 /// Waits until a non-blocking descriptor is ready for `events`; returns 0 or
 /// the errno value of a failed wait.
@@ -42,7 +34,7 @@ std::size_t expected_input_size(int fd) {
     // One byte more so that the read that finds the end needs no growth.
     return static_cast<std::size_t>(info.st_size) + 1;
   }
-  return READ_CHUNK;
+  return InputBuffer::LEAST_STEP;
 }
 
 }  // namespace
@@ -58,8 +50,7 @@ int read_all(int fd, InputBuffer& input) {
   input.clear();
   if (!input.reserve(expected_input_size(fd))) return OUT_OF_MEMORY_CODE;
   for (;;) {
-    if (input.size() == input.capacity() &&
-        !input.reserve(input.size() + std::max(READ_CHUNK, input.size() / GROWTH_DIVISOR))) {
+    if (!input.make_room()) {
       input.clear();
       return OUT_OF_MEMORY_CODE;
     }

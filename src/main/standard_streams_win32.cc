@@ -13,12 +13,6 @@
 
 namespace {
 
-/// Initial room for input whose size is not known in advance, and the least
-/// it grows by.
-constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
-/// Input grows by a quarter of what it holds.
-constexpr std::size_t GROWTH_DIVISOR = 4;
-
 constexpr int STANDARD_FDS[] = {STANDARD_INPUT_FD, STANDARD_OUTPUT_FD, STANDARD_ERROR_FD};
 
 /// What _get_osfhandle gives for a descriptor with no handle behind it: the
@@ -59,7 +53,7 @@ std::size_t expected_input_size(HANDLE handle) {
     // One byte more so that the read that finds the end needs no growth.
     return static_cast<std::size_t>(size.QuadPart) + 1;
   }
-  return READ_CHUNK;
+  return InputBuffer::LEAST_STEP;
 }
 
 /// The system's description of a Win32 error code, in UTF-8 and on one line:
@@ -109,8 +103,7 @@ int read_all(int fd, InputBuffer& input) {
   if (handle == nullptr) return 0;
   if (!input.reserve(expected_input_size(handle))) return OUT_OF_MEMORY_CODE;
   for (;;) {
-    if (input.size() == input.capacity() &&
-        !input.reserve(input.size() + std::max(READ_CHUNK, input.size() / GROWTH_DIVISOR))) {
+    if (!input.make_room()) {
       input.clear();
       return OUT_OF_MEMORY_CODE;
     }
