@@ -43,6 +43,12 @@ struct BlockOutcome {
   Expected<Bytes, RevivalFailure> serialised;
 };
 
+/// A block whose stored data failed to decode, and why.
+struct Unreadable {
+  std::size_t block;
+  DecodeError error;
+};
+
 /// What the threads hand back, read and written under the pool's lock.
 struct Progress {
   /// How many blocks have had their stored data decoded, or failed to for
@@ -52,8 +58,7 @@ struct Progress {
   /// could not hold; the run's own thread decodes them again alone.
   std::vector<std::size_t> retries;
   /// The first block in file order whose stored data failed to decode.
-  std::optional<std::size_t> first_unreadable;
-  std::optional<DecodeError> unreadable_error;
+  std::optional<Unreadable> first_unreadable;
   /// Each block's outcome once its work is done.
   std::vector<std::optional<BlockOutcome>> outcomes;
 };
@@ -68,8 +73,7 @@ bool is_out_of_memory(const RevivalFailure& failure) {
     const auto* decode = std::get_if<DecodeError>(read);
     return decode != nullptr && is_out_of_memory(*decode);
   }
-  const auto* fixed = std::get_if<RunError::FixedMessage>(&std::get<RunError>(failure).source());
-  return fixed != nullptr && fixed->text == OUT_OF_MEMORY_MESSAGE;
+  return std::get<RunError>(failure).is_out_of_memory();
 }
 
 /// Revives a CREA block's data and serialises the block.
@@ -107,9 +111,8 @@ void work_on_block(WorkerPool& workers, const std::vector<StoredBlock>& blocks, 
         return;
       }
       ++progress.decoded;
-      if (!progress.first_unreadable || i < *progress.first_unreadable) {
-        progress.first_unreadable = i;
-        progress.unreadable_error = block.error();
+      if (!progress.first_unreadable || i < progress.first_unreadable->block) {
+        progress.first_unreadable = Unreadable{i, block.error()};
       }
     });
     return;
@@ -149,7 +152,7 @@ Status write_revived_file(BufferedOutput& output) {
 
   InputBuffer input;
   if (const int error = streams.read_input(input); error != 0) {
-    if (error == OUT_OF_MEMORY_CODE) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+    if (error == OUT_OF_MEMORY_CODE) return RunError::out_of_memory();
     return RunError::from_os_error(error);
   }
 
@@ -174,7 +177,7 @@ Status write_revived_file(BufferedOutput& output) {
   }
   for (const std::size_t i : progress.retries) work_on_block(pool, blocks, i, progress, true);
   if (!pool.wait_until([&] { return progress.decoded == blocks.size(); })) out_of_memory_stop();
-  if (progress.first_unreadable) return run_error_for(*progress.unreadable_error);
+  if (progress.first_unreadable) return run_error_for(progress.first_unreadable->error);
 
   // The magic only fills the empty buffer; a stream that cannot take it
   // fails at the next flush, before any later block or note.

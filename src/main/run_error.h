@@ -48,6 +48,14 @@ class RunError {
   static RunError from_format(ParseFailure failure) {
     return RunError(FormatFailure{failure.kind, std::move(failure.input)});
   }
+  static RunError out_of_memory() { return from_message(std::string(OUT_OF_MEMORY_MESSAGE)); }
+
+  /// Whether this is the failure of a run that memory ran out for, which the
+  /// same work may get past once others have let go of theirs.
+  bool is_out_of_memory() const {
+    const auto* fixed = std::get_if<FixedMessage>(&source_);
+    return fixed != nullptr && fixed->text == OUT_OF_MEMORY_MESSAGE;
+  }
 
   const Source& source() const { return source_; }
 

@@ -35,7 +35,7 @@ using Compressor =
 /// stream at a time, hence one per thread.
 libdeflate_compressor* level_six_compressor() {
   thread_local const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
-                                     &libdeflate_free_compressor);
+                                           &libdeflate_free_compressor);
   return compressor.get();
 }
 
@@ -49,7 +49,7 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
     return {};
   }
   libdeflate_compressor* compressor = level_six_compressor();
-  if (compressor == nullptr) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  if (compressor == nullptr) return RunError::out_of_memory();
   // Room for the worst case where it can be had. Where it cannot, the
   // stream is tried in the room it most likely needs: it costs address
   // space only, yet address space can be what runs out.
@@ -59,14 +59,14 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   if (!try_resize(out, start + room)) {
     room = std::min(bound, data.size() / LIKELY_RATIO + LIKELY_OVERHEAD);
     if (!try_resize(out, start + room)) {
-      return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+      return RunError::out_of_memory();
     }
   }
   const std::size_t written = libdeflate_zlib_compress(
       compressor, data.data(), data.size(), out.data() + start, room);
   if (written == 0) {
     out.resize(start);
-    if (room < bound) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+    if (room < bound) return RunError::out_of_memory();
     return RunError::from_compressor_failure("compression failed: the stream outgrew its bound");
   }
   out.resize(start + written);

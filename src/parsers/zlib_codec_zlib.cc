@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "parsers/zlib_stream_check.h"
 #include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
+#include "parsers/zlib_stream_check.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
   z_stream stream{};
   const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
                                    WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
-  if (started == Z_MEM_ERROR) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  if (started == Z_MEM_ERROR) return RunError::out_of_memory();
   if (started != Z_OK) return RunError::from_compressor_failure("compressor could not be set up");
 
   // Room for the worst case where it can be had; otherwise deflate_into
@@ -249,14 +249,14 @@ Status deflate_zlib_append(ByteView data, Bytes& out) {
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size()))));
   if (!try_resize(out, start + bound) && !try_resize(out, start + MIN_GROWTH)) {
     deflateEnd(&stream);
-    return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+    return RunError::out_of_memory();
   }
   const int zlib_code = deflate_into(stream, data, out, start);
   std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
   deflateEnd(&stream);
 
   if (zlib_code != Z_STREAM_END) out.resize(start);
-  if (zlib_code == Z_MEM_ERROR) return RunError::from_message(std::string(OUT_OF_MEMORY_MESSAGE));
+  if (zlib_code == Z_MEM_ERROR) return RunError::out_of_memory();
   if (zlib_code != Z_STREAM_END) {
     return RunError::from_compressor_failure("compression failed: " + failure);
   }
