@@ -173,6 +173,34 @@ Bytes creature_like_payload(std::size_t size, std::uint32_t locus_bits) {
   return out;
 }
 
+namespace {
+
+/// The block of a dead creature whose payload is about `payload_size` bytes.
+PrayBlock dead_creature_block(std::size_t payload_size) {
+  Expected<Bytes, RunError> archive =
+      encode_archive(creature_like_payload(payload_size, DEAD_LOCUS_BITS));
+  return block("CREA", "bench-norn.creature",
+               archive.has_value() ? std::move(archive.value()) : Bytes{});
+}
+
+/// A creature of about `payload_size` bytes of payload, a genome, a history
+/// and `photos` photos of `width` by `height` pixels whose rows mostly
+/// repeat.
+PrayFile creature_with_photos(std::size_t payload_size, std::size_t photos, std::size_t width,
+                              std::size_t height) {
+  Random random;
+  PrayFile file;
+  file.push_back(dead_creature_block(payload_size));
+  file.push_back(block("GENE", "bench-norn.genetics", genome(MEGABYTE / 2, random)));
+  file.push_back(block("GLST", "bench-norn.history", history(MEGABYTE / 8, random)));
+  for (std::size_t i = 0; i < photos; ++i) {
+    file.push_back(block("PHOT", "bench-norn.photo", repeating_photo(width, height, random)));
+  }
+  return file;
+}
+
+}  // namespace
+
 PrayFile creature_like_file(std::size_t size) {
   Random random;
   const std::size_t genome_size = size * GENOME_PERCENT / 100;
@@ -182,10 +210,7 @@ PrayFile creature_like_file(std::size_t size) {
       size - std::min(size, genome_size + photo_count * PHOTO_BYTES);
 
   PrayFile file;
-  Expected<Bytes, RunError> archive =
-      encode_archive(creature_like_payload(payload_size, DEAD_LOCUS_BITS));
-  file.push_back(block("CREA", "bench-norn.creature",
-                       archive.has_value() ? std::move(archive.value()) : Bytes{}));
+  file.push_back(dead_creature_block(payload_size));
   file.push_back(block("GENE", "bench-norn.genetics", genome(genome_size, random)));
   for (std::size_t i = 0; i < photo_count; ++i) {
     file.push_back(block("PHOT", "bench-norn.photo", photo(random)));
@@ -193,39 +218,6 @@ PrayFile creature_like_file(std::size_t size) {
   return file;
 }
 
-namespace {
+PrayFile many_blocks_file() { return creature_with_photos(11 * MEGABYTE, 106, 1024, 1024); }
 
-/// A creature block around a payload of `size` bytes, with a genome and a
-/// history after it.
-PrayFile creature_with_records(std::size_t payload_size, Random& random) {
-  PrayFile file;
-  Expected<Bytes, RunError> archive =
-      encode_archive(creature_like_payload(payload_size, DEAD_LOCUS_BITS));
-  file.push_back(block("CREA", "bench-norn.creature",
-                       archive.has_value() ? std::move(archive.value()) : Bytes{}));
-  file.push_back(block("GENE", "bench-norn.genetics", genome(MEGABYTE / 2, random)));
-  file.push_back(block("GLST", "bench-norn.history", history(MEGABYTE / 8, random)));
-  return file;
-}
-
-}  // namespace
-
-PrayFile many_blocks_file() {
-  constexpr std::size_t PHOTOS = 106;
-  Random random;
-  PrayFile file = creature_with_records(11 * MEGABYTE, random);
-  for (std::size_t i = 0; i < PHOTOS; ++i) {
-    file.push_back(block("PHOT", "bench-norn.photo", repeating_photo(1024, 1024, random)));
-  }
-  return file;
-}
-
-PrayFile one_creature_file() {
-  constexpr std::size_t PHOTOS = 3;
-  Random random;
-  PrayFile file = creature_with_records(16 * MEGABYTE, random);
-  for (std::size_t i = 0; i < PHOTOS; ++i) {
-    file.push_back(block("PHOT", "bench-norn.photo", repeating_photo(512, 256, random)));
-  }
-  return file;
-}
+PrayFile one_creature_file() { return creature_with_photos(16 * MEGABYTE, 3, 512, 256); }
