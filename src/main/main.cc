@@ -1,8 +1,13 @@
 // The process entry: one run of the filter, then its report and exit code.
+#include "main/console_window.h"
 #include "main/filter_driver.h"
+#include "main/process_setup.h"
 #include "main/run_outcome.h"
 
 int main() {
   prepare_process();
-  return finish_run(run_filter());
+  ProcessStreams streams = own_process_streams();
+  const int exit_code = finish_run(streams, run_filter(streams, options_from_environment()));
+  hold_console_window();
+  return exit_code;
 }

@@ -3,75 +3,27 @@
 #define PRAY_RESURRECT_MAIN_RESURRECTION_H_
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <variant>
 
+#include "main/life_faculty.h"
 #include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
-#include "parsers/parse_failure.h"
 
 /// The blocks that hold a creature archive.
-inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R',
-                                                                     'E', 'A'};
-
-/// Marks the LifeFaculty record in a creature's payload: the length-prefixed
-/// words "LifeFaculty" and "OBST".
-inline constexpr std::array<std::uint8_t, 23> LIFE_FACULTY_SIGNATURE = {
-    0x0B, 0x00, 0x00, 0x00, 'L', 'i', 'f', 'e', 'F', 'a', 'c', 'u',
-    'l',  't',  'y',  0x04, 0x00, 0x00, 0x00, 'O', 'B', 'S', 'T'};
-
-/// Bytes of the record, after the signature, up to the end of the state.
-inline constexpr std::size_t LIFE_FACULTY_WINDOW_SIZE = 58;
-/// Window offset of the death trigger locus, a little-endian float.
-inline constexpr std::size_t DEATH_TRIGGER_LOCUS_OFFSET = 8;
-/// Window offset of the state, a little-endian unsigned 16-bit integer.
-inline constexpr std::size_t STATE_OFFSET = 56;
-inline constexpr std::uint16_t DEAD_STATE = 5;
-inline constexpr std::uint16_t REVIVED_STATE = 1;
-
-inline constexpr std::string_view MISSING_RECORD_MESSAGE =
-    "Unable to locate LifeFaculty";
-/// The payload ends inside the LifeFaculty record.
-inline constexpr std::string_view CUT_SHORT_RECORD_MESSAGE =
-    "LifeFaculty record is cut short";
-
-/// The bytes of a LifeFaculty record that follow its signature.
-using LifeFacultyWindow = std::span<std::uint8_t, LIFE_FACULTY_WINDOW_SIZE>;
-
-/// Why a creature was not revived: its archive could not be read, which
-/// the run outcome turns into its report or stop (run_error_for), or a
-/// RunError.
-using RevivalFailure = std::variant<ReadFailure, RunError>;
+inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R', 'E', 'A'};
 
 /// What reviving the creature in a CREA block came to.
 struct Revival {
-  /// The notes on what was found, for standard error.
-  std::string notes;
+  CreatureNotes notes;
   /// The block's new data, or why there is none.
-  Expected<Bytes, RevivalFailure> data;
+  Expected<Bytes, RunError> data;
 };
 
 /// Decodes a CREA block's archive, revives the creature and encodes the
-/// archive again. Writes nothing and never ends the process, so that it can
-/// run on any thread; resurrect_creature_block does the rest.
-Revival revive_creature(ByteView data);
-
-/// The RunError that a revival failure ends the run with; a payload stream
-/// that cannot be decoded is a fatal stop.
-RunError revival_run_error(RevivalFailure failure);
-
-/// revive_creature, then its notes written to standard error and its
-/// failure, if any, made the run's: the result is the block's new data.
-Expected<Bytes, RunError> resurrect_creature_block(ByteView data);
-
-/// Sets a dead state to alive and clears a non-zero death trigger locus,
-/// appending to `notes` a note for a creature that is not dead and one for
-/// a locus it clears.
-void patch_life_faculty(LifeFacultyWindow window, std::string& notes);
+/// archive again. It takes the block's data so that a report on a wrong
+/// archive header can list it without a copy. It writes nothing, so that it
+/// can run on any thread.
+Revival revive_creature(Bytes data);
 
 #endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

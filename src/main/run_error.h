@@ -1,71 +1,76 @@
-// RunError, the failure that ends a run with the "Error: " report, and
-// Status, a step's success or its RunError. Every layer may include this.
+// RunError, the one value that carries a run's failure up to finish_run,
+// and Status, a step's success or its RunError.
 #ifndef PRAY_RESURRECT_MAIN_RUN_ERROR_H_
 #define PRAY_RESURRECT_MAIN_RUN_ERROR_H_
 
-#include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
-#include "parsers/parse_failure.h"
+#include "parsers/format_error.h"
 
-/// The message of every failure to get memory.
-inline constexpr std::string_view OUT_OF_MEMORY_MESSAGE = "out of memory";
+enum class RunErrorKind {
+  OutOfMemory,
+  /// A failed read or write, with its error code.
+  OsError,
+  /// A fixed byte sequence did not match, with the bytes it was checked on.
+  Format,
+  /// A zlib stream that cannot be decoded: the fatal stop.
+  DamagedStream,
+  /// Text could not be written to standard error: the fatal stop.
+  FailedPrinting,
+  /// A fixed text.
+  Message,
+};
 
-/// Holds exactly one source and never wraps a further cause; the run
-/// outcome turns it into the report's text (report_message).
+/// Which reader a format failure comes from.
+enum class FormatSource { PrayFile, CreatureArchive };
+
+/// Holds one failure and never wraps a further cause. Making one allocates
+/// nothing: its texts are static, and a format failure takes over the
+/// buffer it was found in.
 class RunError {
  public:
-  /// An errno value (on Windows a Win32 error code) from a failed read or write.
-  struct OsError {
-    int code;
-  };
-  /// A compressor's own description of why it failed.
-  struct CompressorFailure {
-    std::string text;
-  };
-  /// A failed format check and the bytes it was made on, whose list the
-  /// report renders as it is written.
-  struct FormatFailure {
-    ParseFailureKind kind;
-    Bytes input;
-  };
-  struct FixedMessage {
-    std::string text;
-  };
-  using Source = std::variant<OsError, CompressorFailure, FormatFailure, FixedMessage>;
+  static RunError out_of_memory() { return RunError(RunErrorKind::OutOfMemory); }
+  /// `code` is an errno value, on Windows a Win32 error code.
+  static RunError from_os_error(int code);
+  static RunError failed_printing(int code);
+  static RunError from_format(FormatSource source, Bytes input);
+  static RunError damaged_stream() { return RunError(RunErrorKind::DamagedStream); }
+  /// `text`, then `detail`; both must outlive the run (static texts).
+  static RunError from_message(std::string_view text, std::string_view detail = {});
 
-  static RunError from_os_error(int code) { return RunError(OsError{code}); }
-  static RunError from_compressor_failure(std::string text) {
-    return RunError(CompressorFailure{std::move(text)});
+  RunErrorKind kind() const { return kind_; }
+  /// Whether the run ends in the fatal stop, exit code 101, instead of the
+  /// "Error: " report.
+  bool is_fatal() const {
+    return kind_ == RunErrorKind::DamagedStream || kind_ == RunErrorKind::FailedPrinting;
   }
-  static RunError from_message(std::string text) {
-    return RunError(FixedMessage{std::move(text)});
-  }
-  static RunError from_format(ParseFailure failure) {
-    return RunError(FormatFailure{failure.kind, std::move(failure.input)});
-  }
-  static RunError out_of_memory() { return from_message(std::string(OUT_OF_MEMORY_MESSAGE)); }
-
-  /// Whether this is the failure of a run that memory ran out for, which the
-  /// same work may get past once others have let go of theirs.
-  bool is_out_of_memory() const {
-    const auto* fixed = std::get_if<FixedMessage>(&source_);
-    return fixed != nullptr && fixed->text == OUT_OF_MEMORY_MESSAGE;
-  }
-
-  const Source& source() const { return source_; }
+  int os_error() const { return code_; }
+  FormatSource format_source() const { return source_; }
+  ByteView format_input() const { return input_; }
+  std::string_view text() const { return text_; }
+  std::string_view detail() const { return detail_; }
 
  private:
-  explicit RunError(Source source) : source_(std::move(source)) {}
+  explicit RunError(RunErrorKind kind) : kind_(kind) {}
 
-  Source source_;
+  RunErrorKind kind_;
+  int code_ = 0;
+  FormatSource source_ = FormatSource::PrayFile;
+  Bytes input_;
+  std::string_view text_;
+  std::string_view detail_;
 };
 
 /// Success, or the RunError that ended the run.
 using Status = Expected<void, RunError>;
+
+/// The run's failure for a failure of the formats: the one place where
+/// their kinds become the run's. A Tag failure's bytes are `read`, the whole
+/// input of the call that failed, which it takes over without a copy;
+/// `source` says which reader that was.
+RunError run_error_for(const FormatError& error, Bytes read = {},
+                       FormatSource source = FormatSource::PrayFile);
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_ERROR_H_

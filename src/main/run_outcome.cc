@@ -1,42 +1,16 @@
-// How a run ends: reports, stops and exit codes.
+// Rendering the report of a failed run, and the exit codes.
 #include "main/run_outcome.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <initializer_list>
-#include <new>
+#include <cstddef>
+#include <string_view>
 
-#include "main/standard_streams.h"
+#include "main/messages.h"
+#include "main/stream_io.h"
 
 namespace {
-
-/// What every "Error: " report begins with.
-constexpr std::string_view REPORT_PREFIX = "Error: ";
-/// What the fatal report puts before the fatal message.
-constexpr std::string_view FATAL_PREFIX = "pray-resurrect: fatal: ";
-
-std::string_view kind_name(ParseFailureKind kind) {
-  switch (kind) {
-    case ParseFailureKind::Tag:
-      break;
-  }
-  return "Tag";
-}
-
-/// Writes out what standard output holds, then the report, in pieces so
-/// that nothing is allocated, and ends the process. `exit_code` is used when
-/// the report could be written; when it could not, the failed write is
-/// itself fatal.
-[[noreturn]] void end_process(std::initializer_list<std::string_view> report,
-                              int exit_code) {
-  // Blocks already written must reach standard output whatever the outcome.
-  (void)standard_output().flush();
-  for (const std::string_view piece : report) {
-    if (write_to_stderr(piece) != 0) end_process_with(FATAL_EXIT_CODE);
-  }
-  end_process_with(exit_code);
-}
 
 /// The most bytes of a report rendered before they are written: a report on
 /// a large input runs to nine times its size.
@@ -44,112 +18,98 @@ constexpr std::size_t REPORT_PIECE = std::size_t{64} * 1024;
 /// The longest line of a byte list: four spaces, three digits, ",\n".
 constexpr std::size_t LONGEST_LIST_LINE = 9;
 
-/// Like std::visit over several lambdas.
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+/// Gathers text on the stack and hands it to standard error in pieces;
+/// remembers the first write that failed and writes nothing after it.
+class ReportWriter {
+ public:
+  explicit ReportWriter(ProcessStreams& streams) : streams_(streams) {}
 
-/// Renders `prefix`, the message of `error` and `suffix`, and hands them to
-/// `emit` in pieces of at most REPORT_PIECE bytes. The pieces are gathered
-/// on the stack: rendering allocates nothing but the system's description
-/// of an error code, so that running out of memory cannot cut a report.
-template <typename Emit>
-void render_message(const RunError& error, std::string_view prefix, std::string_view suffix,
-                    Emit emit) {
-  std::array<char, REPORT_PIECE> piece;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::size_t held = 0;
-  const auto append = [&](std::string_view text) {
+  void append(std::string_view text) {
     while (!text.empty()) {
-      if (held == REPORT_PIECE) {
-        emit(std::string_view(piece.data(), held));
-        held = 0;
-      }
-      const std::size_t taken = std::min(text.size(), REPORT_PIECE - held);
-      std::copy_n(text.begin(), taken, piece.begin() + static_cast<std::ptrdiff_t>(held));
-      held += taken;
+      if (held_ == REPORT_PIECE) write_out();
+      const std::size_t taken = std::min(text.size(), REPORT_PIECE - held_);
+      std::copy_n(text.begin(), taken, piece_.begin() + static_cast<std::ptrdiff_t>(held_));
+      held_ += taken;
       text.remove_prefix(taken);
     }
-  };
-  append(prefix);
-  std::visit(Overloaded{
-                 [&](const RunError::OsError& os) { append(describe_os_error(os.code)); },
-                 [&](const RunError::CompressorFailure& compressor) { append(compressor.text); },
-                 [&](const RunError::FormatFailure& format) {
-                   append("error ");
-                   append(kind_name(format.kind));
-                   append(" at: ");
-                   if (format.input.empty()) {
-                     append("[]");
-                     return;
-                   }
-                   append("[\n");
-                   char line[LONGEST_LIST_LINE] = {' ', ' ', ' ', ' '};
-                   for (const std::uint8_t byte : format.input) {
-                     const auto [end, error_code] =
-                         std::to_chars(line + 4, line + LONGEST_LIST_LINE, byte);
-                     (void)error_code;  // three digits always fit
-                     char* last = end;
-                     *last++ = ',';
-                     *last++ = '\n';
-                     append(std::string_view(line, static_cast<std::size_t>(last - line)));
-                   }
-                   append("]");
-                 },
-                 [&](const RunError::FixedMessage& fixed) { append(fixed.text); },
-             },
-             error.source());
-  append(suffix);
-  if (held != 0) emit(std::string_view(piece.data(), held));
+  }
+
+  /// Writes out what is held; returns 0 or the first error code.
+  int finish() {
+    write_out();
+    return error_;
+  }
+
+ private:
+  void write_out() {
+    if (held_ != 0 && error_ == 0) error_ = streams_.write_error(ByteView(piece_.data(), held_));
+    held_ = 0;
+  }
+
+  ProcessStreams& streams_;
+  std::array<std::uint8_t, REPORT_PIECE> piece_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::size_t held_ = 0;
+  int error_ = 0;
+};
+
+/// "[", a line per byte in decimal, "]"; "[]" for none.
+void append_byte_list(ReportWriter& report, ByteView bytes) {
+  if (bytes.empty()) {
+    report.append("[]");
+    return;
+  }
+  report.append("[\n");
+  char line[LONGEST_LIST_LINE] = {' ', ' ', ' ', ' '};
+  for (const std::uint8_t byte : bytes) {
+    const auto [end, error_code] = std::to_chars(line + 4, line + LONGEST_LIST_LINE, byte);
+    (void)error_code;  // three digits always fit
+    char* last = end;
+    *last++ = ',';
+    *last++ = '\n';
+    report.append(std::string_view(line, static_cast<std::size_t>(last - line)));
+  }
+  report.append("]");
+}
+
+void append_message(ReportWriter& report, const RunError& error) {
+  switch (error.kind()) {
+    case RunErrorKind::OutOfMemory:
+      report.append(OUT_OF_MEMORY_MESSAGE);
+      return;
+    case RunErrorKind::OsError:
+      report.append(describe_os_error(error.os_error()));
+      return;
+    case RunErrorKind::Format:
+      report.append(FORMAT_FAILURE_TEXT);
+      append_byte_list(report, error.format_input());
+      return;
+    case RunErrorKind::DamagedStream:
+      report.append(UNDECODABLE_MESSAGE);
+      report.append(": ");
+      report.append(CORRUPT_STREAM_TEXT);
+      return;
+    case RunErrorKind::FailedPrinting:
+      report.append(FAILED_PRINTING_MESSAGE);
+      report.append(describe_os_error(error.os_error()));
+      return;
+    case RunErrorKind::Message:
+      report.append(error.text());
+      report.append(error.detail());
+      return;
+  }
 }
 
 }  // namespace
 
-void prepare_process() {
-  prepare_standard_streams();
-  std::set_new_handler(out_of_memory_stop);
-}
-
-std::string report_message(const RunError& error) {
-  std::string message;
-  render_message(error, "", "", [&](std::string_view piece) { message += piece; });
-  return message;
-}
-
-RunError render_parse_failure(ParseFailure failure) {
-  return RunError::from_format(std::move(failure));
-}
-
-RunError run_error_for(ReadFailure failure) {
-  if (auto* parse = std::get_if<ParseFailure>(&failure)) {
-    return render_parse_failure(std::move(*parse));
-  }
-  const auto& decode = std::get<DecodeError>(failure);
-  if (decode.kind == DecodeFailure::Corrupt) {
-    fatal_stop(std::string(UNDECODABLE_MESSAGE) + ": " + std::string(decode.text));
-  }
-  return RunError::from_message(std::string(decode.text));
-}
-
-int finish_run(const Status& result) {
+int finish_run(ProcessStreams& streams, const Status& result) {
   if (result.has_value()) return SUCCESS_EXIT_CODE;
-  render_message(result.error(), REPORT_PREFIX, "\n", print_to_stderr);
-  return ERROR_EXIT_CODE;
-}
-
-void print_to_stderr(std::string_view text) {
-  const int error = write_to_stderr(text);
-  if (error != 0) {
-    fatal_stop("failed printing to stderr: " + describe_os_error(error));
-  }
-}
-
-void fatal_stop(std::string_view message) {
-  end_process({FATAL_PREFIX, message, "\n"}, FATAL_EXIT_CODE);
-}
-
-void out_of_memory_stop() {
-  end_process({REPORT_PREFIX, OUT_OF_MEMORY_MESSAGE, "\n"}, ERROR_EXIT_CODE);
+  const RunError& error = result.error();
+  ReportWriter report(streams);
+  report.append(error.is_fatal() ? FATAL_PREFIX : REPORT_PREFIX);
+  append_message(report, error);
+  report.append("\n");
+  // A report that cannot be written ends in the fatal stop, whose own report
+  // would go to the same failing stream.
+  if (report.finish() != 0) return FATAL_EXIT_CODE;
+  return error.is_fatal() ? FATAL_EXIT_CODE : ERROR_EXIT_CODE;
 }

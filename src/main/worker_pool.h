@@ -1,5 +1,6 @@
-// A pool of threads that share one list of jobs with the thread that
-// started them, and the one place where they hand results back.
+// A pool of threads that works through a list of blocks with the thread that
+// started it, longest first and in batches, and tells that thread when the
+// block it waits for is done.
 #ifndef PRAY_RESURRECT_MAIN_WORKER_POOL_H_
 #define PRAY_RESURRECT_MAIN_WORKER_POOL_H_
 
@@ -7,26 +8,29 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
-/// Runs job(i) once for every i of a list, on up to `threads` threads: the
-/// thread that made the pool (through help()) and the others it started. A
+/// Runs job(i) once for every block i, on up to `threads` threads: the
+/// thread that made the pool (through help()) and the threads it started. A
 /// thread that cannot be started means fewer threads, never a failure.
 ///
-/// Threads of the pool never end the process: a job returns its failures
-/// as values through publish(). Running out of memory on a started thread
-/// parks that thread and wakes wait_until(), which says so, so that the
-/// thread that made the pool ends the run.
+/// The blocks are taken in order of their work, the most first, so that the
+/// longest work does not start last; blocks of little work are taken in
+/// batches, so that taking them costs next to nothing. A job hands its
+/// result back through memory of its own block, which needs no lock: its
+/// thread marks the block finished, and only a thread waiting for that very
+/// block is woken. Jobs must not throw.
 class WorkerPool {
  public:
-  /// What a thread runs for the block at an index of the list.
-  using Job = std::function<void(WorkerPool&, std::size_t)>;
+  using Job = std::function<void(std::size_t)>;
 
-  WorkerPool(std::size_t threads, std::vector<std::size_t> order, Job job);
-  /// Takes no further job and waits for the started threads.
+  /// `work[i]` is the work of block i, in bytes; only the order and the
+  /// batches depend on it.
+  WorkerPool(std::size_t threads, const std::vector<std::size_t>& work, Job job);
+  /// Takes no further batch and waits for the started threads.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -34,50 +38,35 @@ class WorkerPool {
   /// How many threads run jobs, the calling thread included.
   std::size_t threads() const { return started_.size() + 1; }
 
-  /// Runs jobs on the calling thread until none is left to take.
+  /// Runs batches on the calling thread until none is left to take.
   void help();
 
-  /// Runs `update` under the pool's lock and wakes wait_until(). `update`
-  /// must not allocate: the out-of-memory path takes the lock.
-  template <typename Update>
-  void publish(Update update) {
-    {
-      const std::lock_guard<std::mutex> held(lock_);
-      update();
-    }
-    changed_.notify_all();
-  }
-
-  /// Waits until `ready`, read under the pool's lock, holds; false when a
-  /// started thread ran out of memory first.
-  template <typename Ready>
-  bool wait_until(Ready ready) {
-    std::unique_lock<std::mutex> held(lock_);
-    changed_.wait(held, [&] { return out_of_memory_ || ready(); });
-    return !out_of_memory_;
-  }
+  /// Waits until the job of block `i` has finished; what it wrote is then
+  /// visible. For the thread that made the pool only.
+  void wait_for(std::size_t i);
 
  private:
-  void run_jobs();
-  /// The new-handler while a pool runs.
-  static void on_out_of_memory();
+  void run_batches();
+  void finish(std::size_t i);
 
+  /// Block indices, the most work first.
   std::vector<std::size_t> order_;
+  /// Where each batch ends in order_.
+  std::vector<std::size_t> batch_ends_;
   Job job_;
-  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> next_batch_{0};
+  std::unique_ptr<std::atomic<bool>[]> finished_;
+  /// The block wait_for() waits on, or NONE.
+  std::atomic<std::size_t> awaited_;
   std::mutex lock_;
-  std::condition_variable changed_;
-  bool out_of_memory_ = false;
-  /// The new-handler before the pool's, for the thread that made it.
-  std::new_handler previous_handler_ = nullptr;
+  std::condition_variable woken_;
   std::vector<std::thread> started_;
 };
 
-/// How many threads a run of `jobs` jobs over `work_bytes` of input uses:
-/// PRAY_RESURRECT_THREADS when it is a positive number, else as many as the
-/// machine runs at once, or one for so little work that starting threads
-/// would cost more than they save; never more than `jobs`, never fewer
-/// than 1.
-std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes);
+/// How many threads a run of `jobs` blocks over `work_bytes` of input uses:
+/// `requested` where it is positive, else as many as the machine runs at
+/// once, or one for so little work that starting threads would cost more
+/// than they save; never more than `jobs`, never fewer than 1.
+std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes, std::size_t requested);
 
 #endif  // PRAY_RESURRECT_MAIN_WORKER_POOL_H_

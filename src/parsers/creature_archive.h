@@ -6,10 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
-#include "parsers/parse_failure.h"
+#include "parsers/format_error.h"
 
 /// The 79 bytes in front of every creature archive's payload stream.
 inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
@@ -26,12 +25,12 @@ inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
   return header;
 }();
 
-/// Checks the archive header and decodes the payload behind it. Fails with a
-/// Tag ParseFailure over the whole archive when the header is wrong, and
-/// with the decoder's error when the payload stream cannot be decoded.
-Expected<Bytes, ReadFailure> decode_archive(ByteView archive);
+/// Checks the archive header and decodes the payload behind it. Fails as Tag
+/// when the header is wrong, and with the decoder's error when the payload
+/// stream cannot be decoded.
+Expected<Bytes, FormatError> decode_archive(ByteView archive);
 
 /// Builds an archive: the header followed by the zlib stream of `payload`.
-Expected<Bytes, RunError> encode_archive(ByteView payload);
+Expected<Bytes, FormatError> encode_archive(ByteView payload);
 
 #endif  // PRAY_RESURRECT_PARSERS_CREATURE_ARCHIVE_H_

@@ -13,10 +13,10 @@ constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max
 
 }  // namespace
 
-Expected<PrayScan, ParseFailure> scan_pray_file(ByteView input) {
+Expected<PrayScan, FormatError> scan_pray_file(ByteView input) {
   if (input.size() < PRAY_MAGIC.size() ||
       !std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin())) {
-    return ParseFailure{ParseFailureKind::Tag, Bytes(input.begin(), input.end())};
+    return FormatError{FormatErrorKind::Tag};
   }
 
   PrayScan scan;
@@ -26,67 +26,43 @@ Expected<PrayScan, ParseFailure> scan_pray_file(ByteView input) {
     const std::uint32_t stored_size = read_u32_le(header, STORED_SIZE_OFFSET);
     const std::size_t data_start = position + BLOCK_HEADER_SIZE;
     if (input.size() - data_start < stored_size) break;
-
-    StoredBlock block;
-    std::copy_n(header.begin(), BLOCK_TYPE_SIZE, block.block_type.begin());
-    std::copy_n(header.begin() + BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE,
-                block.name.begin());
-    block.stored = input.subspan(data_start, stored_size);
-    block.data_size = read_u32_le(header, DATA_SIZE_OFFSET);
-    block.compressed = (read_u32_le(header, FLAGS_OFFSET) & FLAG_COMPRESSED) != 0;
-    scan.blocks.push_back(block);
+    scan.blocks.push_back({header, input.subspan(data_start, stored_size)});
     position = data_start + stored_size;
   }
   scan.rest_start = position;
   return scan;
 }
 
-Expected<PrayBlock, DecodeError> decode_pray_block(const StoredBlock& stored) {
-  PrayBlock block{.block_type = stored.block_type, .name = stored.name, .data = {}};
-  if (stored.compressed) {
-    Expected<Bytes, DecodeError> decoded = inflate_all(stored.stored, stored.data_size);
+Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored) {
+  PrayBlock block;
+  std::copy_n(stored.header.begin(), BLOCK_TYPE_SIZE, block.block_type.begin());
+  std::copy_n(stored.header.begin() + BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE, block.name.begin());
+  if (stored.compressed()) {
+    Expected<Bytes, FormatError> decoded = inflate_all(stored.stored, stored.data_size());
     if (!decoded.has_value()) return decoded.error();
     block.data = std::move(decoded.value());
   } else {
-    block.data.assign(stored.stored.begin(), stored.stored.end());
+    if (!block.data.try_resize(stored.stored.size())) return FormatError{FormatErrorKind::OutOfMemory};
+    std::copy(stored.stored.begin(), stored.stored.end(), block.data.begin());
   }
   return block;
 }
 
-Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input) {
-  Expected<PrayScan, ParseFailure> scan = scan_pray_file(input);
-  if (!scan.has_value()) return ReadFailure(std::move(scan.error()));
-  PrayFile file;
-  file.reserve(scan.value().blocks.size());
-  for (const StoredBlock& stored : scan.value().blocks) {
-    Expected<PrayBlock, DecodeError> block = decode_pray_block(stored);
-    if (!block.has_value()) return ReadFailure(block.error());
-    file.push_back(std::move(block.value()));
-  }
-  return PrayParse{std::move(file), scan.value().rest_start};
-}
-
-Expected<Bytes, RunError> write_pray_block(const PrayBlock& block) {
-  if (block.data.size() > MAX_SIZE_FIELD) {
-    return RunError::from_message(
-        "block data is too large for a 32-bit size field");
-  }
+Expected<Bytes, FormatError> write_pray_block(const PrayBlock& block) {
+  if (block.data.size() > MAX_SIZE_FIELD) return FormatError{FormatErrorKind::DataTooLarge};
   // The stream goes straight in behind the header; its length is filled in
   // once it is known.
   Bytes out;
-  out.insert(out.end(), block.block_type.begin(), block.block_type.end());
-  out.insert(out.end(), block.name.begin(), block.name.end());
-  append_u32_le(out, 0);
-  append_u32_le(out, static_cast<std::uint32_t>(block.data.size()));
-  append_u32_le(out, FLAG_COMPRESSED);
-  if (Status written = deflate_zlib_append(block.data, out); !written.has_value()) {
+  if (!out.try_resize(BLOCK_HEADER_SIZE)) return FormatError{FormatErrorKind::OutOfMemory};
+  std::copy(block.block_type.begin(), block.block_type.end(), out.begin());
+  std::copy(block.name.begin(), block.name.end(), out.begin() + BLOCK_TYPE_SIZE);
+  write_u32_le(out, DATA_SIZE_OFFSET, static_cast<std::uint32_t>(block.data.size()));
+  write_u32_le(out, FLAGS_OFFSET, FLAG_COMPRESSED);
+  if (FormatStatus written = deflate_zlib_append(block.data, out); !written.has_value()) {
     return written.error();
   }
   const std::size_t compressed_size = out.size() - BLOCK_HEADER_SIZE;
-  if (compressed_size > MAX_SIZE_FIELD) {
-    return RunError::from_message(
-        "compressed block is too large for a 32-bit size field");
-  }
+  if (compressed_size > MAX_SIZE_FIELD) return FormatError{FormatErrorKind::StreamTooLarge};
   write_u32_le(out, STORED_SIZE_OFFSET, static_cast<std::uint32_t>(compressed_size));
   return out;
 }

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
-#include "parsers/parse_failure.h"
+#include "parsers/format_error.h"
 
 /// The four bytes every PRAY file begins with.
 inline constexpr std::array<std::uint8_t, 4> PRAY_MAGIC = {'P', 'R', 'A', 'Y'};
@@ -22,7 +21,7 @@ inline constexpr std::size_t BLOCK_HEADER_SIZE = 144;
 inline constexpr std::size_t BLOCK_TYPE_SIZE = 4;
 inline constexpr std::size_t BLOCK_NAME_SIZE = 128;
 inline constexpr std::size_t STORED_SIZE_OFFSET = 132;
-/// The decoded size, only a hint for the room to reserve.
+/// The decoded size, only a hint for the capacity to reserve.
 inline constexpr std::size_t DATA_SIZE_OFFSET = 136;
 inline constexpr std::size_t FLAGS_OFFSET = 140;
 /// The flag bit that marks stored data as a zlib stream.
@@ -36,50 +35,35 @@ struct PrayBlock {
   Bytes data;
 };
 
-/// The blocks of a PRAY file in file order.
-using PrayFile = std::vector<PrayBlock>;
-
-/// What parse_pray_file read, and where it stopped.
-struct PrayParse {
-  PrayFile file;
-  /// Where reading stopped: the input from here to its end is the unread
-  /// rest, which begins with the first block that did not fit.
-  std::size_t rest_start = 0;
-};
-
-/// One block as the file stores it: its type and name, and a view of its
-/// stored data, which stays in the input, as the header describes it.
+/// One block as the file stores it: views of its header and of its stored
+/// data, which stay in the input.
 struct StoredBlock {
-  std::array<std::uint8_t, BLOCK_TYPE_SIZE> block_type{};
-  std::array<std::uint8_t, BLOCK_NAME_SIZE> name{};
+  /// BLOCK_HEADER_SIZE bytes.
+  ByteView header;
   ByteView stored;
+
+  ByteView block_type() const { return header.first(BLOCK_TYPE_SIZE); }
   /// The data size field, a hint for decoding only.
-  std::uint32_t data_size = 0;
-  bool compressed = false;
+  std::uint32_t data_size() const { return read_u32_le(header, DATA_SIZE_OFFSET); }
+  bool compressed() const { return (read_u32_le(header, FLAGS_OFFSET) & FLAG_COMPRESSED) != 0; }
 };
 
 /// The blocks of a PRAY file as stored, and where reading stopped.
 struct PrayScan {
   std::vector<StoredBlock> blocks;
-  /// As in PrayParse.
+  /// Where reading stopped: the input from here to its end is the unread
+  /// rest, which begins with the first block that did not fit.
   std::size_t rest_start = 0;
 };
 
 /// Finds the blocks of a whole PRAY file held in memory, every block that
-/// fits in it, without decoding any. Fails with a Tag ParseFailure over the
-/// whole input when the magic is wrong.
-Expected<PrayScan, ParseFailure> scan_pray_file(ByteView input);
+/// fits in it, without decoding any. Fails as Tag when the magic is wrong.
+Expected<PrayScan, FormatError> scan_pray_file(ByteView input);
 
 /// Decodes the stored data of one block found by scan_pray_file.
-Expected<PrayBlock, DecodeError> decode_pray_block(const StoredBlock& stored);
-
-/// Reads a whole PRAY file held in memory, every block that fits in it: the
-/// scan, then every block decoded in file order. Fails with a Tag
-/// ParseFailure over the whole input when the magic is wrong, and with the
-/// decoder's error at the first compressed block that cannot be decoded.
-Expected<PrayParse, ReadFailure> parse_pray_file(ByteView input);
+Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored);
 
 /// Serialises one block, its data always compressed, without the magic.
-Expected<Bytes, RunError> write_pray_block(const PrayBlock& block);
+Expected<Bytes, FormatError> write_pray_block(const PrayBlock& block);
 
 #endif  // PRAY_RESURRECT_PARSERS_PRAY_FILE_H_

@@ -10,19 +10,11 @@ namespace selected_encoder = libdeflate_backend;
 namespace selected_encoder = zlib_backend;
 #endif
 
-Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
-                                         std::uint64_t size_hint,
+Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hint,
                                          std::uint64_t max_size) {
   return zlib_backend::inflate_all(encoded, size_hint, max_size);
 }
 
-Expected<Bytes, RunError> deflate_zlib(ByteView data) {
-  Bytes out;
-  Status written = deflate_zlib_append(data, out);
-  if (!written.has_value()) return written.error();
-  return out;
-}
-
-Status deflate_zlib_append(ByteView data, Bytes& out) {
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
   return selected_encoder::deflate_zlib_append(data, out);
 }

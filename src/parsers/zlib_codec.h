@@ -1,19 +1,17 @@
 // The zlib codec that the PRAY container and the creature archive share:
-// inflate_all decodes one zlib stream, deflate_zlib writes one at level 6.
+// inflate_all decodes one zlib stream, deflate_zlib_append writes one at
+// level 6.
 #ifndef PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_
 #define PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_
 
 #include <cstdint>
-#include <string_view>
 
-#include "main/run_error.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
-#include "parsers/parse_failure.h"
+#include "parsers/format_error.h"
 
-inline constexpr std::string_view CORRUPT_STREAM_TEXT = "corrupt deflate stream";
-inline constexpr std::string_view TOO_LARGE_TEXT =
-    "decoded data is too large for a 32-bit size field";
+/// Success, or why a writer of the formats failed.
+using FormatStatus = Expected<void, FormatError>;
 
 /// The most bytes one stream may decode to: what a 32-bit size field can
 /// describe. Every block's data has to fit one when it is written again, and
@@ -21,19 +19,16 @@ inline constexpr std::string_view TOO_LARGE_TEXT =
 inline constexpr std::uint64_t MAX_DECODED_SIZE = 0xFFFFFFFF;
 
 /// Decodes the zlib stream at the start of `encoded`; bytes after its end
-/// are left unread. `size_hint` (0 for none) only sets the room reserved;
-/// decoding more than `max_size` bytes fails as TooLarge, and room that the
-/// process cannot get fails as OutOfMemory.
-Expected<Bytes, DecodeError> inflate_all(
+/// are left unread. `size_hint` (0 for none) only sets the capacity
+/// reserved. Fails as CorruptStream, as DecodedTooLarge past `max_size`
+/// bytes, or as OutOfMemory.
+Expected<Bytes, FormatError> inflate_all(
     ByteView encoded, std::uint64_t size_hint,
     std::uint64_t max_size = MAX_DECODED_SIZE);
 
-/// One finished zlib stream of `data` at level 6.
-Expected<Bytes, RunError> deflate_zlib(ByteView data);
-
-/// Like deflate_zlib, but appends the stream to `out`, which is grown once
-/// by the codec's bound, so that a header written first is not copied again.
-/// On failure `out` holds what it held before.
-Status deflate_zlib_append(ByteView data, Bytes& out);
+/// Appends one finished zlib stream of `data` at level 6 to `out`, which is
+/// grown once by the codec's bound, so that a header written first is not
+/// copied again. On failure `out` holds what it held before.
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
 
 #endif  // PRAY_RESURRECT_PARSERS_ZLIB_CODEC_H_

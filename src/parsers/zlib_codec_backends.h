@@ -6,21 +6,17 @@
 
 #include <cstdint>
 
-#include "main/run_error.h"
-#include "parsers/bytes.h"
-#include "parsers/expected.h"
-#include "parsers/parse_failure.h"
+#include "parsers/zlib_codec.h"
 
 namespace zlib_backend {
-Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
-                                         std::uint64_t size_hint,
+Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hint,
                                          std::uint64_t max_size);
-Status deflate_zlib_append(ByteView data, Bytes& out);
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
 }  // namespace zlib_backend
 
 /// The encoder built on libdeflate, which works on whole buffers at once.
 namespace libdeflate_backend {
-Status deflate_zlib_append(ByteView data, Bytes& out);
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
 }  // namespace libdeflate_backend
 
 inline constexpr int COMPRESSION_LEVEL = 6;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
                                          0x00, 0x00, 0x00, 0x01};
 
-/// The room tried for a stream when its worst case cannot be had: half the
+/// The capacity tried for a stream when its worst case cannot be had: half the
 /// data, which block and creature data stay well under, and a little more
 /// for the stream's frame.
 constexpr std::size_t LIKELY_RATIO = 2;
@@ -43,31 +43,29 @@ libdeflate_compressor* level_six_compressor() {
 
 namespace libdeflate_backend {
 
-Status deflate_zlib_append(ByteView data, Bytes& out) {
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
   if (data.empty()) {
     out.insert(out.end(), std::begin(EMPTY_STREAM), std::end(EMPTY_STREAM));
     return {};
   }
   libdeflate_compressor* compressor = level_six_compressor();
-  if (compressor == nullptr) return RunError::out_of_memory();
-  // Room for the worst case where it can be had. Where it cannot, the
-  // stream is tried in the room it most likely needs: it costs address
-  // space only, yet address space can be what runs out.
+  if (compressor == nullptr) return FormatError{FormatErrorKind::OutOfMemory};
+  // Capacity for the worst case where it can be had. Where it cannot, the
+  // stream is tried in the capacity it most likely needs: the bound costs
+  // address space only, yet address space can be what runs out.
   const std::size_t start = out.size();
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
-  std::size_t room = bound;
-  if (!try_resize(out, start + room)) {
-    room = std::min(bound, data.size() / LIKELY_RATIO + LIKELY_OVERHEAD);
-    if (!try_resize(out, start + room)) {
-      return RunError::out_of_memory();
-    }
+  std::size_t capacity = bound;
+  if (!out.try_resize(start + capacity)) {
+    capacity = std::min(bound, data.size() / LIKELY_RATIO + LIKELY_OVERHEAD);
+    if (!out.try_resize(start + capacity)) return FormatError{FormatErrorKind::OutOfMemory};
   }
   const std::size_t written = libdeflate_zlib_compress(
-      compressor, data.data(), data.size(), out.data() + start, room);
+      compressor, data.data(), data.size(), out.data() + start, capacity);
   if (written == 0) {
     out.resize(start);
-    if (room < bound) return RunError::out_of_memory();
-    return RunError::from_compressor_failure("compression failed: the stream outgrew its bound");
+    if (capacity < bound) return FormatError{FormatErrorKind::OutOfMemory};
+    return FormatError{FormatErrorKind::CompressionFailed, "the stream outgrew its bound"};
   }
   out.resize(start + written);
   return {};

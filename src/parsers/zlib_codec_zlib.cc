@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <limits>
 #include <span>
-#include <string>
 
 #include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
@@ -20,7 +19,7 @@ constexpr int WINDOW_BITS = 15;
 /// zlib's default memory use for the compressor.
 constexpr int MEMORY_LEVEL = 8;
 
-/// The least room added when the output buffer is full.
+/// The least capacity added when the output buffer is full.
 constexpr std::size_t MIN_GROWTH = std::size_t{4} * 1024;
 
 /// zlib counts in `uInt`; larger buffers are handed over a piece at a time.
@@ -34,20 +33,20 @@ uInt chunk_size(std::size_t remaining) {
 /// A size hint is trusted up to this many decoded bytes per encoded byte,
 /// or up to TRUSTED_HINT bytes, whichever is more, so that a false hint
 /// costs little; data that does expand further is counted and given its
-/// room once.
+/// capacity once.
 constexpr std::uint64_t TRUSTED_EXPANSION = 32;
 /// Blocks of repeating pixels expand past TRUSTED_EXPANSION; up to this size
 /// their honest hint still decodes them in one pass.
 constexpr std::uint64_t TRUSTED_HINT = std::uint64_t{16} << 20;
 
-/// Room reserved per encoded byte when no size hint is given: creature
-/// payloads decode to about five times their stream, and reserved room
+/// Capacity reserved per encoded byte when no size hint is given: creature
+/// payloads decode to about five times their stream, and reserved capacity
 /// costs memory only where output reaches it.
 constexpr std::uint64_t UNHINTED_EXPANSION = 8;
 
-constexpr DecodeError CORRUPT_STREAM{DecodeFailure::Corrupt, CORRUPT_STREAM_TEXT};
-constexpr DecodeError TOO_LARGE_STREAM{DecodeFailure::TooLarge, TOO_LARGE_TEXT};
-constexpr DecodeError OUT_OF_MEMORY{DecodeFailure::OutOfMemory, OUT_OF_MEMORY_MESSAGE};
+constexpr FormatError CORRUPT_STREAM{FormatErrorKind::CorruptStream};
+constexpr FormatError TOO_LARGE_STREAM{FormatErrorKind::DecodedTooLarge};
+constexpr FormatError OUT_OF_MEMORY{FormatErrorKind::OutOfMemory};
 
 /// How many bytes decoding may produce for `max_size`: one byte past the cap
 /// tells a stream that ends exactly there from one that goes on.
@@ -55,61 +54,50 @@ std::uint64_t output_limit(std::uint64_t max_size) {
   return std::min<std::uint64_t>(max_size, std::numeric_limits<std::size_t>::max() - 1) + 1;
 }
 
-/// Room to reserve before decoding `encoded_size` bytes with `size_hint`
+/// Capacity to reserve before decoding `encoded_size` bytes with `size_hint`
 /// (0 for none), never more than `limit`: a hint is trusted only so far, so
 /// that a false one costs little.
-std::uint64_t initial_room(std::uint64_t encoded_size, std::uint64_t size_hint,
+std::uint64_t initial_capacity(std::uint64_t encoded_size, std::uint64_t size_hint,
                            std::uint64_t limit) {
-  const std::uint64_t room =
+  const std::uint64_t capacity =
       size_hint != 0 ? std::min(size_hint, std::max(encoded_size * TRUSTED_EXPANSION, TRUSTED_HINT))
                      : encoded_size * UNHINTED_EXPANSION;
-  return std::min(room, limit);
+  return std::min(capacity, limit);
 }
 
-/// The scratch room the rest of a stream is counted through, and the least
-/// room decoding starts in when the room a hint asks for cannot be had.
-constexpr std::size_t COUNTING_ROOM = std::size_t{64} * 1024;
+/// The scratch buffer the rest of a stream is counted through, and the least
+/// capacity decoding starts in when the capacity a hint asks for cannot be
+/// had.
+constexpr std::size_t COUNTING_CAPACITY = std::size_t{64} * 1024;
 
-/// Gives back the unused room of decoded data, which is held for the rest of
-/// the run, where it outweighs the data. A near fit is kept as it is, since
-/// trimming it would copy the data for little gain, and so is room that
-/// cannot be traded for an exact fit: it is address space, never touched.
-void trim_spare_room(Bytes& decoded) {
-  if (decoded.capacity() - decoded.size() <= decoded.size()) return;
-  Bytes exact;
-  if (!try_resize(exact, decoded.size())) return;
-  std::copy(decoded.begin(), decoded.end(), exact.begin());
-  decoded = std::move(exact);
-}
-
-/// Hands zlib the next chunks of `input` from byte `consumed` and of `room`
+/// Hands zlib the next chunks of `input` from byte `consumed` and of `output`
 /// from byte `written`.
 void offer(z_stream& stream, ByteView input, std::size_t consumed,
-           std::span<std::uint8_t> room, std::size_t written) {
+           std::span<std::uint8_t> output, std::size_t written) {
   // zlib's API takes a non-const pointer but never writes through next_in.
   stream.next_in = const_cast<Bytef*>(input.data() + consumed);
   stream.avail_in = chunk_size(input.size() - consumed);
-  stream.next_out = room.data() + written;
-  stream.avail_out = chunk_size(room.size() - written);
+  stream.next_out = output.data() + written;
+  stream.avail_out = chunk_size(output.size() - written);
 }
 
 /// What one stretch of inflating did.
 struct Stretch {
-  /// Z_STREAM_END when the stream is complete, Z_OK when the room is full,
+  /// Z_STREAM_END when the stream is complete, Z_OK when the output is full,
   /// otherwise zlib's error code.
   int zlib_code;
-  /// Bytes written into the room.
+  /// Bytes written into the output.
   std::size_t written;
 };
 
 /// Inflates `stream`, reading `input` from byte `consumed` on and moving
-/// `consumed` along, into `room` until the stream ends, fails or fills it.
+/// `consumed` along, into `output` until the stream ends, fails or fills it.
 Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
-                     std::span<std::uint8_t> room) {
+                     std::span<std::uint8_t> output) {
   std::size_t written = 0;
   for (;;) {
-    if (written == room.size()) return {Z_OK, written};
-    offer(stream, input, consumed, room, written);
+    if (written == output.size()) return {Z_OK, written};
+    offer(stream, input, consumed, output, written);
     const uInt offered_in = stream.avail_in;
     const uInt offered_out = stream.avail_out;
     const int zlib_code = inflate(&stream, Z_NO_FLUSH);
@@ -125,14 +113,18 @@ Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
 /// Counts, without keeping them, the bytes the rest of `stream` decodes to,
 /// on a copy so that `stream` itself stays where it is; fails as soon as
 /// they pass `max_rest`.
-Expected<std::uint64_t, DecodeError> count_rest(z_stream& stream, ByteView input,
+Expected<std::uint64_t, FormatError> count_rest(z_stream& stream, ByteView input,
                                                 std::size_t consumed,
                                                 std::uint64_t max_rest) {
   z_stream probe{};
   const int copied = inflateCopy(&probe, &stream);
   if (copied == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (copied != Z_OK) return CORRUPT_STREAM;
-  Bytes scratch(COUNTING_ROOM);
+  Bytes scratch;
+  if (!scratch.try_resize(COUNTING_CAPACITY)) {
+    inflateEnd(&probe);
+    return OUT_OF_MEMORY;
+  }
   std::uint64_t counted = 0;
   Stretch stretch{Z_OK, 0};
   while (stretch.zlib_code == Z_OK && counted <= max_rest) {
@@ -147,14 +139,18 @@ Expected<std::uint64_t, DecodeError> count_rest(z_stream& stream, ByteView input
 }
 
 /// Deflates all of `input` into `out` from its byte `produced` on, a chunk
-/// at a time, growing `out` should the room it was given run out. Leaves
+/// at a time, growing `out` should the capacity it was given run out. Leaves
 /// `out` at the end of the stream and returns zlib's code for the last step,
-/// Z_STREAM_END when the stream is complete.
+/// Z_STREAM_END when the stream is complete, Z_MEM_ERROR when `out` could
+/// not grow.
 int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produced) {
   std::size_t consumed = 0;
   int zlib_code = Z_OK;
   while (zlib_code == Z_OK) {
-    if (produced == out.size()) out.resize(produced + std::max(produced, MIN_GROWTH));
+    if (produced == out.size() && !out.try_resize(produced + std::max(produced, MIN_GROWTH))) {
+      zlib_code = Z_MEM_ERROR;
+      break;
+    }
     offer(stream, input, consumed, out, produced);
     const uInt offered_in = stream.avail_in;
     const uInt offered_out = stream.avail_out;
@@ -164,7 +160,7 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
     produced += offered_out - stream.avail_out;
     if (zlib_code == Z_BUF_ERROR && consumed < input.size()) zlib_code = Z_OK;
   }
-  out.resize(produced);
+  if (zlib_code != Z_MEM_ERROR) out.resize(produced);
   return zlib_code;
 }
 
@@ -172,7 +168,7 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
 
 namespace zlib_backend {
 
-Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
+Expected<Bytes, FormatError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint,
                                          std::uint64_t max_size) {
   // zlib inflates the raw DEFLATE data; the wrapper around it is checked
@@ -185,18 +181,18 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   if (started != Z_OK) return CORRUPT_STREAM;
 
   // One spare byte lets a stream whose size was known end in the first
-  // stretch; the room is only written, and so only costs memory, as output
-  // reaches it. Yet it costs address space, and on a system that does not
-  // overcommit, memory: room that a hint asks for but that cannot be had is
-  // no failure, since the data may need far less. Decoding then starts in
-  // the scratch room's worth, and the rest is counted as below.
+  // stretch; the capacity is only written, and so only costs memory, as
+  // output reaches it. Yet it costs address space, and on a system without
+  // overcommit, memory: capacity that a hint asks for but that cannot be had
+  // is no failure, since the data may need far less. Decoding then starts in
+  // the scratch buffer's worth, and the rest is counted as below.
   const std::uint64_t limit = output_limit(max_size);
-  const std::uint64_t room =
-      std::min<std::uint64_t>(initial_room(encoded.size(), size_hint, limit) + 1, limit);
-  const std::uint64_t modest_room = std::min<std::uint64_t>(room, COUNTING_ROOM);
+  const std::uint64_t capacity =
+      std::min<std::uint64_t>(initial_capacity(encoded.size(), size_hint, limit) + 1, limit);
+  const std::uint64_t modest_capacity = std::min<std::uint64_t>(capacity, COUNTING_CAPACITY);
   Bytes out;
-  if (!try_resize(out, static_cast<std::size_t>(room)) &&
-      !try_resize(out, static_cast<std::size_t>(modest_room))) {
+  if (!out.try_resize(static_cast<std::size_t>(capacity)) &&
+      !out.try_resize(static_cast<std::size_t>(modest_capacity))) {
     inflateEnd(&stream);
     return OUT_OF_MEMORY;
   }
@@ -204,23 +200,20 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
   if (stretch.zlib_code == Z_OK) {
-    // The room ran out. Rather than grow by copies, which a bomb would drive
-    // to the cap, learn on a copy of the stream what the rest decodes to and
-    // make room for exactly that, once.
-    const Expected<std::uint64_t, DecodeError> rest =
+    // The capacity ran out. Rather than grow by copies, which a bomb would
+    // drive to the cap, learn on a copy of the stream what the rest decodes
+    // to and grow to exactly that, once.
+    const Expected<std::uint64_t, FormatError> rest =
         count_rest(stream, encoded, consumed, max_size - std::min<std::uint64_t>(produced, max_size));
     if (!rest.has_value()) {
       inflateEnd(&stream);
       return rest.error();
     }
     const std::uint64_t total = produced + rest.value() + 1;
-    Bytes grown;
-    if (!try_resize(grown, static_cast<std::size_t>(total))) {
+    if (!out.try_resize(static_cast<std::size_t>(total))) {
       inflateEnd(&stream);
       return OUT_OF_MEMORY;
     }
-    std::copy_n(out.begin(), produced, grown.begin());
-    out = std::move(grown);
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
     produced += stretch.written;
   }
@@ -231,35 +224,36 @@ Expected<Bytes, DecodeError> inflate_all(ByteView encoded,
   if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   out.resize(produced);
   if (!adler32_trailer_matches(out, encoded.subspan(consumed))) return CORRUPT_STREAM;
-  trim_spare_room(out);
+  // The decoded data is held until its block is written; the unused
+  // capacity need not be.
+  out.shrink_to_fit();
   return out;
 }
 
-Status deflate_zlib_append(ByteView data, Bytes& out) {
+FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
   z_stream stream{};
   const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
                                    WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
-  if (started == Z_MEM_ERROR) return RunError::out_of_memory();
-  if (started != Z_OK) return RunError::from_compressor_failure("compressor could not be set up");
+  if (started == Z_MEM_ERROR) return OUT_OF_MEMORY;
+  if (started != Z_OK) return FormatError{FormatErrorKind::CompressorSetup};
 
-  // Room for the worst case where it can be had; otherwise deflate_into
+  // Capacity for the worst case where it can be had; otherwise deflate_into
   // grows what there is as the stream needs it.
   const std::size_t start = out.size();
   const auto bound = static_cast<std::size_t>(
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size()))));
-  if (!try_resize(out, start + bound) && !try_resize(out, start + MIN_GROWTH)) {
+  if (!out.try_resize(start + bound) && !out.try_resize(start + MIN_GROWTH)) {
     deflateEnd(&stream);
-    return RunError::out_of_memory();
+    return OUT_OF_MEMORY;
   }
   const int zlib_code = deflate_into(stream, data, out, start);
-  std::string failure = stream.msg != nullptr ? stream.msg : "unknown error";
+  // zlib's messages are static texts.
+  const std::string_view failure = stream.msg != nullptr ? stream.msg : "unknown error";
   deflateEnd(&stream);
 
   if (zlib_code != Z_STREAM_END) out.resize(start);
-  if (zlib_code == Z_MEM_ERROR) return RunError::out_of_memory();
-  if (zlib_code != Z_STREAM_END) {
-    return RunError::from_compressor_failure("compression failed: " + failure);
-  }
+  if (zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
+  if (zlib_code != Z_STREAM_END) return FormatError{FormatErrorKind::CompressionFailed, failure};
   return {};
 }
 

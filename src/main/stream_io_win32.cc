@@ -1,7 +1,6 @@
-// The stream layer on Win32 handles. The descriptors only lead to the
-// handles, which are read and written directly: the C runtime's text mode
-// would turn CR LF into LF, LF into CR LF, and stop reading at the first 0x1A.
-#include <fcntl.h>
+// The stream layer's primitives on Win32 handles. The descriptors only lead
+// to the handles, which are read and written directly: the C runtime's text
+// mode would turn CR LF into LF, LF into CR LF, and stop reading at 0x1A.
 #include <io.h>
 #include <windows.h>
 
@@ -9,11 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 
 namespace {
-
-constexpr int STANDARD_FDS[] = {STANDARD_INPUT_FD, STANDARD_OUTPUT_FD, STANDARD_ERROR_FD};
 
 /// What _get_osfhandle gives for a descriptor with no handle behind it: the
 /// process was started without that stream.
@@ -25,7 +22,7 @@ constexpr std::intptr_t NO_CONSOLE_HANDLE = -2;
 /// older Windows versions fail larger requests.
 constexpr std::size_t MAX_TRANSFER = std::size_t{64} * 1024;
 
-/// Room for the longest description the system gives of an error code.
+/// Capacity for the longest description the system gives of an error code.
 constexpr DWORD DESCRIPTION_CAPACITY = 1024;
 
 /// The Win32 handle behind `fd`, or nullptr when there is none.
@@ -43,17 +40,6 @@ HANDLE handle_of(int fd) {
 int last_error() {
   const DWORD code = GetLastError();
   return static_cast<int>(code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code);
-}
-
-/// Room to reserve for reading `handle`: its size where it is a file.
-std::size_t expected_input_size(HANDLE handle) {
-  LARGE_INTEGER size{};
-  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0 &&
-      size.QuadPart > 0) {
-    // One byte more so that the read that finds the end needs no growth.
-    return static_cast<std::size_t>(size.QuadPart) + 1;
-  }
-  return InputBuffer::LEAST_STEP;
 }
 
 /// The system's description of a Win32 error code, in UTF-8 and on one line:
@@ -88,57 +74,64 @@ std::string describe_win32_error(int code) {
 
 const int OUT_OF_MEMORY_CODE = ERROR_NOT_ENOUGH_MEMORY;
 
-void prepare_standard_streams() {
-  // Windows has no SIGPIPE; a reader that has gone fails the write instead.
-  // Binary mode is set as well, for anything that reaches the streams through
-  // the C runtime.
-  for (const int fd : STANDARD_FDS) _setmode(fd, _O_BINARY);
-}
-
-int read_all(int fd, InputBuffer& input) {
+Transfer read_some(int fd, std::uint8_t* into, std::size_t capacity) {
   // A missing handle reads as empty, and a pipe whose writer has gone has
   // reached its end.
-  input.clear();
   HANDLE handle = handle_of(fd);
-  if (handle == nullptr) return 0;
-  if (!input.reserve(expected_input_size(handle))) return OUT_OF_MEMORY_CODE;
-  for (;;) {
-    if (!input.make_room()) {
-      input.clear();
-      return OUT_OF_MEMORY_CODE;
-    }
-    const DWORD wanted =
-        static_cast<DWORD>(std::min(input.capacity() - input.size(), MAX_TRANSFER));
-    DWORD count = 0;
-    if (ReadFile(handle, input.free_room(), wanted, &count, nullptr) == 0) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
-      input.clear();
-      return last_error();
-    }
-    if (count == 0) break;
-    input.commit(count);
+  if (handle == nullptr) return {0, 0};
+  const auto wanted = static_cast<DWORD>(std::min(capacity, MAX_TRANSFER));
+  DWORD count = 0;
+  if (ReadFile(handle, into, wanted, &count, nullptr) == 0) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
+    return {0, last_error()};
+  }
+  return {count, 0};
+}
+
+Transfer write_some(int fd, ByteView bytes) {
+  // A missing handle takes every write.
+  HANDLE handle = handle_of(fd);
+  if (handle == nullptr) return {bytes.size(), 0};
+  const auto wanted = static_cast<DWORD>(std::min(bytes.size(), MAX_TRANSFER));
+  DWORD count = 0;
+  if (WriteFile(handle, bytes.data(), wanted, &count, nullptr) == 0) return {0, last_error()};
+  // A device that takes nothing would otherwise be retried forever.
+  if (count == 0) return {0, ERROR_WRITE_FAULT};
+  return {count, 0};
+}
+
+std::size_t input_size_hint(int fd) {
+  HANDLE handle = handle_of(fd);
+  LARGE_INTEGER size{};
+  if (handle != nullptr && GetFileType(handle) == FILE_TYPE_DISK &&
+      GetFileSizeEx(handle, &size) != 0 && size.QuadPart > 0) {
+    return static_cast<std::size_t>(size.QuadPart);
   }
   return 0;
 }
 
-int write_all(int fd, ByteView bytes) {
-  // A missing handle takes every write.
+bool is_terminal(int fd) {
+  // A console handle takes console modes; a pipe or a file does not.
   HANDLE handle = handle_of(fd);
-  if (handle == nullptr) return 0;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const DWORD wanted =
-        static_cast<DWORD>(std::min(bytes.size() - written, MAX_TRANSFER));
-    DWORD count = 0;
-    if (WriteFile(handle, bytes.data() + written, wanted, &count, nullptr) == 0) {
-      return last_error();
-    }
-    // A device that takes nothing would otherwise be retried forever.
-    if (count == 0) return ERROR_WRITE_FAULT;
-    written += count;
+  DWORD mode = 0;
+  return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool same_regular_file(int a, int b) {
+  HANDLE first = handle_of(a);
+  HANDLE second = handle_of(b);
+  if (first == nullptr || second == nullptr || GetFileType(first) != FILE_TYPE_DISK ||
+      GetFileType(second) != FILE_TYPE_DISK) {
+    return false;
   }
-  return 0;
+  BY_HANDLE_FILE_INFORMATION first_info{};
+  BY_HANDLE_FILE_INFORMATION second_info{};
+  return GetFileInformationByHandle(first, &first_info) != 0 &&
+         GetFileInformationByHandle(second, &second_info) != 0 &&
+         first_info.dwVolumeSerialNumber == second_info.dwVolumeSerialNumber &&
+         first_info.nFileIndexHigh == second_info.nFileIndexHigh &&
+         first_info.nFileIndexLow == second_info.nFileIndexLow;
 }
 
 int close_stream(int fd) {
@@ -150,13 +143,4 @@ int close_stream(int fd) {
   return 0;
 }
 
-bool is_terminal(int fd) {
-  // A console handle takes console modes; a pipe or a file does not.
-  HANDLE handle = handle_of(fd);
-  DWORD mode = 0;
-  return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
-}
-
-std::string describe_os_error(int code) {
-  return describe_win32_error(code) + " (os error " + std::to_string(code) + ")";
-}
+std::string describe_system_error(int code) { return describe_win32_error(code); }

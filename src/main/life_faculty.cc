@@ -1,0 +1,40 @@
+// Patching the LifeFaculty record, and the notes' text.
+#include "main/life_faculty.h"
+
+#include <algorithm>
+
+#include "main/messages.h"
+#include "parsers/bytes.h"
+
+namespace {
+
+/// The sign bit of an IEEE 754 single-precision value.
+constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
+
+}  // namespace
+
+CreatureNotes patch_life_faculty(LifeFacultyWindow window) {
+  CreatureNotes notes;
+  notes.state = read_u16_le(window, STATE_OFFSET);
+  if (notes.state == DEAD_STATE) {
+    write_u16_le(window, STATE_OFFSET, REVIVED_STATE);
+  } else {
+    notes.not_dead = true;
+  }
+
+  // A float equals zero exactly when all bits but the sign are clear; testing
+  // the bits keeps subnormals non-zero whatever the FPU's flush mode.
+  const std::uint32_t locus = read_u32_le(window, DEATH_TRIGGER_LOCUS_OFFSET);
+  if ((locus & ~FLOAT_SIGN_BIT) != 0) {
+    notes.locus_cleared = true;
+    std::fill_n(window.begin() + DEATH_TRIGGER_LOCUS_OFFSET, sizeof locus, 0);
+  }
+  return notes;
+}
+
+std::string notes_text(const CreatureNotes& notes) {
+  std::string text;
+  if (notes.not_dead) text.append(NOT_DEAD_NOTE).append(std::to_string(notes.state)) += '\n';
+  if (notes.locus_cleared) text.append(LOCUS_NOTE) += '\n';
+  return text;
+}

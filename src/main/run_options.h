@@ -1,0 +1,23 @@
+// RunOptions: what a run is told besides its streams.
+#ifndef PRAY_RESURRECT_MAIN_RUN_OPTIONS_H_
+#define PRAY_RESURRECT_MAIN_RUN_OPTIONS_H_
+
+#include <cstddef>
+#include <functional>
+
+#include "main/life_faculty.h"
+
+struct RunOptions {
+  /// How many threads work on the blocks; 0 lets the run choose by the
+  /// machine and the work.
+  std::size_t threads = 0;
+  /// Told of each creature's notes as they are written to standard error,
+  /// for a caller that shows them otherwise.
+  std::function<void(const CreatureNotes&)> on_notes;
+};
+
+/// The options the environment sets: PRAY_RESURRECT_THREADS, a positive
+/// number of threads; anything else leaves the choice to the run.
+RunOptions options_from_environment();
+
+#endif  // PRAY_RESURRECT_MAIN_RUN_OPTIONS_H_

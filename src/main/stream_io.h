@@ -1,0 +1,70 @@
+// The standard streams as raw bytes: the platform layer under the filter.
+// It speaks in error codes only (errno values; on Windows Win32 error
+// codes), 0 for success. The primitives have a body per platform; the loops
+// over them are written once, in stream_io.cc.
+#ifndef PRAY_RESURRECT_MAIN_STREAM_IO_H_
+#define PRAY_RESURRECT_MAIN_STREAM_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "parsers/bytes.h"
+
+inline constexpr int STANDARD_INPUT_FD = 0;
+inline constexpr int STANDARD_OUTPUT_FD = 1;
+inline constexpr int STANDARD_ERROR_FD = 2;
+
+/// The error code of a read whose buffer could not grow (ENOMEM; on Windows
+/// ERROR_NOT_ENOUGH_MEMORY).
+extern const int OUT_OF_MEMORY_CODE;
+
+/// What one read or write moved, or the error code that stopped it.
+struct Transfer {
+  std::size_t count = 0;
+  int error = 0;
+};
+
+/// Reads up to `capacity` bytes of `fd` into `into`, waiting for them where
+/// the descriptor does not block. A count of 0 without an error is the end
+/// of the input; so is a descriptor that is not open at all, while one open
+/// for writing only is an error.
+Transfer read_some(int fd, std::uint8_t* into, std::size_t capacity);
+
+/// Writes a leading part of `bytes`, at least one byte, to `fd`. A
+/// descriptor that is not open at all takes them all; one open for reading
+/// only fails.
+Transfer write_some(int fd, ByteView bytes);
+
+/// The size of what `fd` holds where it is a regular file, otherwise 0.
+std::size_t input_size_hint(int fd);
+
+/// Whether `fd` leads to a terminal (on Windows a console).
+bool is_terminal(int fd);
+
+/// Whether `a` and `b` are one and the same regular file: the same device
+/// and inode, on Windows the same volume and file index.
+bool same_regular_file(int a, int b);
+
+/// Closes `fd`, so that an error the file system reports only then (NFS,
+/// quotas, FUSE) is not lost; returns 0 or an error code. A descriptor that
+/// was never open is no error.
+int close_stream(int fd);
+
+/// The system's description of an error code, on one line.
+std::string describe_system_error(int code);
+
+/// "Broken pipe (os error 32)": the system's description of an error code
+/// and the code.
+std::string describe_os_error(int code);
+
+/// Reads `fd` to its end into `input`, growing it in steps, each checked
+/// against the memory the system could give; returns 0 or an error code,
+/// OUT_OF_MEMORY_CODE where the buffer could not grow. On failure `input`
+/// is left empty.
+int read_all(int fd, Bytes& input);
+
+/// Writes all of `bytes` to `fd`; returns 0 or an error code.
+int write_all(int fd, ByteView bytes);
+
+#endif  // PRAY_RESURRECT_MAIN_STREAM_IO_H_
