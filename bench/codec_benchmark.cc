@@ -21,7 +21,11 @@ const Bytes& payload() {
 
 /// The payload's zlib stream.
 const Bytes& payload_stream() {
-  static const Bytes stream = deflate_zlib(payload()).value();
+  static const Bytes stream = [] {
+    Bytes out;
+    (void)deflate_zlib_append(payload(), out);
+    return out;
+  }();
   return stream;
 }
 
@@ -30,7 +34,7 @@ const Bytes& payload_stream() {
 void inflate_payload(benchmark::State& state) {
   const auto hint = static_cast<std::uint64_t>(state.range(0));
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    Expected<Bytes, DecodeError> decoded = inflate_all(payload_stream(), hint);
+    Expected<Bytes, FormatError> decoded = inflate_all(payload_stream(), hint);
     benchmark::DoNotOptimize(decoded.value().data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(payload().size()));
@@ -40,8 +44,9 @@ BENCHMARK(inflate_payload)->Arg(0)->Arg(PAYLOAD_SIZE)->Unit(benchmark::kMillisec
 /// Encodes the payload at level 6.
 void deflate_payload(benchmark::State& state) {
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    Expected<Bytes, RunError> stream = deflate_zlib(payload());
-    benchmark::DoNotOptimize(stream.value().data());
+    Bytes stream;
+    (void)deflate_zlib_append(payload(), stream);
+    benchmark::DoNotOptimize(stream.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(payload().size()));
 }
@@ -51,8 +56,8 @@ BENCHMARK(deflate_payload)->Unit(benchmark::kMillisecond);
 void resurrect_block(benchmark::State& state) {
   const Bytes archive = encode_archive(payload()).value();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    Expected<Bytes, RunError> revived = resurrect_creature_block(archive);
-    benchmark::DoNotOptimize(revived.value().data());
+    Revival revival = revive_creature(archive);
+    benchmark::DoNotOptimize(revival.data.value().data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(payload().size()));
 }

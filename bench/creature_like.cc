@@ -6,7 +6,7 @@
 #include <bit>
 #include <string_view>
 
-#include "main/resurrection.h"
+#include "main/life_faculty.h"
 #include "parsers/creature_archive.h"
 
 namespace {
@@ -48,6 +48,10 @@ class Random {
   /// The generator's state.
   std::uint64_t state_ = 42;
 };
+
+void append_u32_le(Bytes& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
 
 /// Appends a length-prefixed word, the way creature data stores names.
 void append_word(Bytes& out, std::string_view word) {
@@ -177,7 +181,7 @@ namespace {
 
 /// The block of a dead creature whose payload is about `payload_size` bytes.
 PrayBlock dead_creature_block(std::size_t payload_size) {
-  Expected<Bytes, RunError> archive =
+  Expected<Bytes, FormatError> archive =
       encode_archive(creature_like_payload(payload_size, DEAD_LOCUS_BITS));
   return block("CREA", "bench-norn.creature",
                archive.has_value() ? std::move(archive.value()) : Bytes{});
@@ -186,10 +190,10 @@ PrayBlock dead_creature_block(std::size_t payload_size) {
 /// A creature of about `payload_size` bytes of payload, a genome, a history
 /// and `photos` photos of `width` by `height` pixels whose rows mostly
 /// repeat.
-PrayFile creature_with_photos(std::size_t payload_size, std::size_t photos, std::size_t width,
+BlockList creature_with_photos(std::size_t payload_size, std::size_t photos, std::size_t width,
                               std::size_t height) {
   Random random;
-  PrayFile file;
+  BlockList file;
   file.push_back(dead_creature_block(payload_size));
   file.push_back(block("GENE", "bench-norn.genetics", genome(MEGABYTE / 2, random)));
   file.push_back(block("GLST", "bench-norn.history", history(MEGABYTE / 8, random)));
@@ -201,7 +205,7 @@ PrayFile creature_with_photos(std::size_t payload_size, std::size_t photos, std:
 
 }  // namespace
 
-PrayFile creature_like_file(std::size_t size) {
+BlockList creature_like_file(std::size_t size) {
   Random random;
   const std::size_t genome_size = size * GENOME_PERCENT / 100;
   const std::size_t photo_count =
@@ -209,7 +213,7 @@ PrayFile creature_like_file(std::size_t size) {
   const std::size_t payload_size =
       size - std::min(size, genome_size + photo_count * PHOTO_BYTES);
 
-  PrayFile file;
+  BlockList file;
   file.push_back(dead_creature_block(payload_size));
   file.push_back(block("GENE", "bench-norn.genetics", genome(genome_size, random)));
   for (std::size_t i = 0; i < photo_count; ++i) {
@@ -218,6 +222,21 @@ PrayFile creature_like_file(std::size_t size) {
   return file;
 }
 
-PrayFile many_blocks_file() { return creature_with_photos(11 * MEGABYTE, 106, 1024, 1024); }
+BlockList many_blocks_file() { return creature_with_photos(11 * MEGABYTE, 106, 1024, 1024); }
 
-PrayFile one_creature_file() { return creature_with_photos(16 * MEGABYTE, 3, 512, 256); }
+BlockList tiny_blocks_file() {
+  constexpr std::size_t TINY_BLOCKS = 200000;
+  constexpr std::size_t TINY_BLOCK_BYTES = 100;
+  Random random;
+  BlockList file;
+  file.reserve(TINY_BLOCKS);
+  for (std::size_t i = 0; i < TINY_BLOCKS; ++i) {
+    // Small integers, as creature data is full of: they compress as it does.
+    Bytes data(TINY_BLOCK_BYTES);
+    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random.below(16));
+    file.push_back(block("GENE", "bench-tiny", std::move(data)));
+  }
+  return file;
+}
+
+BlockList one_creature_file() { return creature_with_photos(16 * MEGABYTE, 3, 512, 256); }

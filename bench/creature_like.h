@@ -4,9 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "parsers/bytes.h"
 #include "parsers/pray_file.h"
+
+/// The blocks of a file, in file order.
+using BlockList = std::vector<PrayBlock>;
 
 /// Bytes in a megabyte, as the benchmark counts them.
 inline constexpr std::size_t MEGABYTE = std::size_t{1} << 20;
@@ -20,16 +24,20 @@ Bytes creature_like_payload(std::size_t size, std::uint32_t locus_bits);
 /// The blocks of a creature file whose data decodes to about `size` bytes:
 /// a creature archive holding most of it, a genome block and photo blocks
 /// of 16-bit pixels. The same on every call.
-PrayFile creature_like_file(std::size_t size);
+BlockList creature_like_file(std::size_t size);
 
 /// A file like a creature with a long photo album: one creature of an
 /// 11 MB payload, a genome, a history and 106 photos of 2 MiB, rows of
 /// 16-bit pixels that mostly repeat, each decoding to about 50 times its
 /// stream. 109 blocks.
-PrayFile many_blocks_file();
+BlockList many_blocks_file();
+
+/// 200,000 blocks of 100 bytes each, stored compressed: the work of taking
+/// a block outweighs the codec's.
+BlockList tiny_blocks_file();
 
 /// One creature of a 16 MB payload, a genome, a history and three photos of
 /// 256 KiB: the creature is nearly all of the work.
-PrayFile one_creature_file();
+BlockList one_creature_file();
 
 #endif  // PRAY_RESURRECT_BENCH_CREATURE_LIKE_H_

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::string_view type = "PHOT";
   std::copy(type.begin(), type.end(), block.block_type.begin());
   block.data = std::move(data);
-  Expected<Bytes, RunError> serialised = write_pray_block(block);
+  Expected<Bytes, FormatError> serialised = write_pray_block(block);
   if (!serialised.has_value()) return 1;
   Bytes& out = serialised.value();
   if (kind != "honest") write_u32_le(out, DATA_SIZE_OFFSET, CLAIMED_SIZE);

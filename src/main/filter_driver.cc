@@ -87,11 +87,11 @@ bool ran_out_of_memory(const BlockResult& result) {
          result.serialised.error().kind() == RunErrorKind::OutOfMemory;
 }
 
-/// The work on every block, done on a pool of threads. A block that ran out
-/// of memory beside others is done again alone: what the other threads held
-/// at the time may have been what it lacked.
+/// The work on every block of `input`, done on a pool of threads. A block
+/// that ran out of memory beside others is done again alone: what the other
+/// threads held at the time may have been what it lacked.
 std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
-                                        std::size_t threads) {
+                                        std::size_t input_size, std::size_t threads) {
   std::vector<BlockResult> results(blocks.size());
   std::vector<std::size_t> work(blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -100,7 +100,12 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
     work[i] = block.compressed() ? std::max<std::size_t>(block.data_size(), block.stored.size())
                                  : block.stored.size();
   }
-  WorkerPool pool(threads, work, [&](std::size_t i) { results[i] = work_on_block(blocks[i]); });
+  // The blocks in flight at once may hold the largest block's work and half
+  // the input's size besides: with any number of threads, the run holds at
+  // most that much more than with one.
+  const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
+  WorkerPool pool(threads, work, largest + input_size / 2,
+                  [&](std::size_t i) { results[i] = work_on_block(blocks[i]); });
   pool.help();
   for (std::size_t i = 0; i < blocks.size(); ++i) pool.wait_for(i);
   if (pool.threads() > 1) {
@@ -165,7 +170,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
   std::vector<BlockResult> results =
-      work_on_blocks(blocks, thread_count_for(blocks.size(), input.size(), options.threads));
+      work_on_blocks(blocks, input.size(), thread_count_for(blocks.size(), input.size(), options.threads));
   // Every block is decoded before the first byte goes out, so that a
   // damaged block anywhere ends the run with nothing written.
   for (BlockResult& result : results) {

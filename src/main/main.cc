@@ -5,9 +5,10 @@
 #include "main/run_outcome.h"
 
 int main() {
-  prepare_process();
+  const RunOptions options = options_from_environment();
+  prepare_process(options);
   ProcessStreams streams = own_process_streams();
-  const int exit_code = finish_run(streams, run_filter(streams, options_from_environment()));
+  const int exit_code = finish_run(streams, run_filter(streams, options));
   hold_console_window();
   return exit_code;
 }

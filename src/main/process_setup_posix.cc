@@ -20,6 +20,12 @@ namespace {
 /// thread, which a run under an address-space limit cannot spare.
 constexpr std::size_t THREAD_STACK_SIZE = std::size_t{1} << 20;
 
+/// Buffers from this size on are mapped one by one. glibc otherwise raises
+/// the size as they are freed and keeps their memory in the arena of the
+/// thread that freed it, each thread's as much as it once held, so that a
+/// run with many threads would hold the peak of each.
+constexpr int MAPPED_BUFFER_SIZE = 256 * 1024;
+
 bool address_space_is_limited() {
   rlimit limit{};
   return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
@@ -28,7 +34,7 @@ bool address_space_is_limited() {
 
 }  // namespace
 
-void prepare_process() {
+void prepare_process(const RunOptions& options) {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
 #ifdef __GLIBC__
@@ -46,5 +52,10 @@ void prepare_process() {
   // the small allocations can share one arena; elsewhere each thread keeps
   // its own, and no lock between them.
   if (address_space_is_limited()) (void)mallopt(M_ARENA_MAX, 1);
+  // With one thread, memory freed is reused at once by the next block;
+  // mapping each large buffer afresh would only cost its page faults.
+  if (options.threads != 1) (void)mallopt(M_MMAP_THRESHOLD, MAPPED_BUFFER_SIZE);
+#else
+  (void)options;
 #endif
 }

@@ -17,8 +17,10 @@ constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
 
 }  // namespace
 
-WorkerPool::WorkerPool(std::size_t threads, const std::vector<std::size_t>& work, Job job)
+WorkerPool::WorkerPool(std::size_t threads, const std::vector<std::size_t>& work,
+                       std::size_t work_budget, Job job)
     : order_(work.size()),
+      work_budget_(work_budget),
       job_(std::move(job)),
       finished_(std::make_unique<std::atomic<bool>[]>(work.size())),
       awaited_(NONE) {
@@ -30,6 +32,7 @@ WorkerPool::WorkerPool(std::size_t threads, const std::vector<std::size_t>& work
     batch_work += work[order_[taken]];
     if (batch_work >= LEAST_BATCH_WORK || taken + 1 == order_.size()) {
       batch_ends_.push_back(taken + 1);
+      batch_work_.push_back(batch_work);
       batch_work = 0;
     }
   }
@@ -56,12 +59,39 @@ void WorkerPool::run_batches() {
   for (;;) {
     const std::size_t batch = next_batch_.fetch_add(1);
     if (batch >= batch_ends_.size()) return;
+    admit(batch_work_[batch]);
     const std::size_t first = batch == 0 ? 0 : batch_ends_[batch - 1];
     for (std::size_t taken = first; taken < batch_ends_[batch]; ++taken) {
       job_(order_[taken]);
       finish(order_[taken]);
     }
+    release(batch_work_[batch]);
   }
+}
+
+void WorkerPool::admit(std::size_t work) {
+  const auto fits = [&](std::size_t held) { return held == 0 || held + work <= work_budget_; };
+  std::size_t held = in_flight_.load();
+  while (fits(held)) {
+    if (in_flight_.compare_exchange_weak(held, held + work)) return;
+  }
+  std::unique_lock<std::mutex> waiting(budget_lock_);
+  admitting_.fetch_add(1);
+  for (;;) {
+    held = in_flight_.load();
+    if (fits(held) && in_flight_.compare_exchange_strong(held, held + work)) break;
+    if (!fits(held)) budget_freed_.wait(waiting);
+  }
+  admitting_.fetch_sub(1);
+}
+
+void WorkerPool::release(std::size_t work) {
+  in_flight_.fetch_sub(work);
+  // As in finish(): either the waiter sees the work gone, or this thread
+  // sees the waiter.
+  if (admitting_.load() == 0) return;
+  { const std::lock_guard<std::mutex> held(budget_lock_); }
+  budget_freed_.notify_all();
 }
 
 void WorkerPool::finish(std::size_t i) {

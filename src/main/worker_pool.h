@@ -19,7 +19,10 @@
 ///
 /// The blocks are taken in order of their work, the most first, so that the
 /// longest work does not start last; blocks of little work are taken in
-/// batches, so that taking them costs next to nothing. A job hands its
+/// batches, so that taking them costs next to nothing. A thread starts a
+/// batch only while the work in flight, that batch's included, stays within
+/// the work budget, or when nothing else is in flight: the decoded data held
+/// at once is bounded, whatever the number of threads. A job hands its
 /// result back through memory of its own block, which needs no lock: its
 /// thread marks the block finished, and only a thread waiting for that very
 /// block is woken. Jobs must not throw.
@@ -27,9 +30,10 @@ class WorkerPool {
  public:
   using Job = std::function<void(std::size_t)>;
 
-  /// `work[i]` is the work of block i, in bytes; only the order and the
-  /// batches depend on it.
-  WorkerPool(std::size_t threads, const std::vector<std::size_t>& work, Job job);
+  /// `work[i]` is the work of block i, in bytes, a measure of the memory it
+  /// takes; only the order, the batches and when they start depend on it.
+  WorkerPool(std::size_t threads, const std::vector<std::size_t>& work,
+             std::size_t work_budget, Job job);
   /// Takes no further batch and waits for the started threads.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -47,12 +51,17 @@ class WorkerPool {
 
  private:
   void run_batches();
+  /// Waits until `work` more fits in the budget, and counts it in flight.
+  void admit(std::size_t work);
+  void release(std::size_t work);
   void finish(std::size_t i);
 
   /// Block indices, the most work first.
   std::vector<std::size_t> order_;
-  /// Where each batch ends in order_.
+  /// Where each batch ends in order_, and its work.
   std::vector<std::size_t> batch_ends_;
+  std::vector<std::size_t> batch_work_;
+  std::size_t work_budget_;
   Job job_;
   std::atomic<std::size_t> next_batch_{0};
   std::unique_ptr<std::atomic<bool>[]> finished_;
@@ -60,6 +69,11 @@ class WorkerPool {
   std::atomic<std::size_t> awaited_;
   std::mutex lock_;
   std::condition_variable woken_;
+  std::atomic<std::size_t> in_flight_{0};
+  /// Threads waiting in admit(); those are woken by release().
+  std::atomic<std::size_t> admitting_{0};
+  std::mutex budget_lock_;
+  std::condition_variable budget_freed_;
   std::vector<std::thread> started_;
 };
 

@@ -87,6 +87,10 @@ void Bytes::shrink_to_fit() {
   capacity_ = size_;
 }
 
+void Bytes::reserve(std::size_t capacity) {
+  if (!try_reserve(capacity)) throw std::bad_alloc();
+}
+
 void Bytes::resize(std::size_t size) {
   if (size <= capacity_) {
     size_ = size;

@@ -82,6 +82,7 @@ class Bytes {
   std::uint8_t* spare_capacity() { return data_ + size_; }
   void commit(std::size_t count) { size_ += count; }
 
+  void reserve(std::size_t capacity);
   void resize(std::size_t size);
   void resize(std::size_t size, std::uint8_t value);
   void clear() { size_ = 0; }
