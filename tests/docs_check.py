@@ -1,6 +1,7 @@
-# Checks the user documentation against the program: every text of
-# src/main/messages.h is listed in the README and the manual page, and the
-# version is written nowhere but in CMakeLists.txt.
+# Checks the documents against the program: every message listed, the version written once.
+#
+# Every text of src/main/messages.h must be listed in the README and the
+# manual page, and the version must be written nowhere but in CMakeLists.txt.
 #
 #   docs_check.py messages MESSAGES_H README MANUAL_PAGE
 #   docs_check.py version VERSION FILE...

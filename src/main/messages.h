@@ -1,5 +1,4 @@
-// Every text the program can print, in one place: the user documentation
-// is checked against this file.
+// Every text the program can print; the README and the manual page are checked against it.
 #pragma once
 
 #include <string_view>
