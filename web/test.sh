@@ -13,6 +13,11 @@ tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
 cmake --preset web
 cmake --build --preset web
 (cd build-web && sha256sum -c pray-resurrect-*-web.zip.sha256)
+# The site .zip carries the licence and the notices.
+listing=$(cmake -E tar tf build-web/pray-resurrect-*-web.zip)
+for notice in LICENSE THIRD-PARTY-NOTICES; do
+  grep -qx -- "$notice" <<<"$listing" || { echo "the site .zip lacks $notice"; exit 1; }
+done
 
 # The native filter with zlib, from the zlib preset, and the test inputs.
 native=build-zlib

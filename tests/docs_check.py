@@ -1,0 +1,152 @@
+# Checks the documents against the program: every message listed, the version written once.
+#
+# Every text of src/main/messages.h must be listed in the README and the
+# manual page, and the version must be written nowhere but in CMakeLists.txt.
+#
+#   docs_check.py messages MESSAGES_H README MANUAL_PAGE
+#   docs_check.py version VERSION FILE...
+#
+# Exit status 0 when all is listed, 1 with one line per missing text, 77
+# (skipped) when groff, needed to render the manual page, is not installed.
+import re
+import shutil
+import subprocess
+import sys
+
+SKIP_EXIT_CODE = 77
+
+# The escapes that a text of messages.h may use.
+ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
+
+
+def message_texts(header_path):
+    """The texts of the header as (constant name, text) pairs.
+
+    Adjacent string literals are one text, as the compiler joins them.
+    Spaces at either end of a text are trimmed: they are where the program
+    joins it to the next piece ("Error: " and the message), and the
+    documentation writes them as prose or not at all."""
+    source = open(header_path, encoding="utf-8").read()
+    texts = []
+    name = None
+    current = None  # the text being joined from adjacent literals
+    i = 0
+    while i < len(source):
+        if source.startswith("//", i):
+            i = source.find("\n", i)
+            i = len(source) if i < 0 else i
+            continue
+        if source.startswith("/*", i):
+            i = source.index("*/", i) + 2
+            continue
+        char = source[i]
+        if char == "#" and source[source.rfind("\n", 0, i) + 1:i].strip() == "":
+            i = source.find("\n", i)  # a preprocessor line: its quotes name files
+            i = len(source) if i < 0 else i
+            continue
+        if char == "'":
+            i = source.index("'", i + 2) + 1  # a character literal
+            continue
+        if char == '"':
+            i += 1
+            literal = []
+            while source[i] != '"':
+                if source[i] == "\\":
+                    escape = source[i + 1]
+                    if escape not in ESCAPES:
+                        sys.exit(f"{header_path}: unsupported escape \\{escape} in {name}")
+                    literal.append(ESCAPES[escape])
+                    i += 2
+                else:
+                    literal.append(source[i])
+                    i += 1
+            i += 1
+            current = (current or "") + "".join(literal)
+            continue
+        if char.isspace():
+            i += 1
+            continue
+        if current is not None:
+            texts.append((name, current))
+            current = None
+        match = re.compile(r"[A-Za-z_]\w*").match(source, i)
+        if match:
+            name = match.group()
+            i = match.end()
+        else:
+            i += 1
+    if current is not None:
+        texts.append((name, current))
+    return [(name, text.strip()) for name, text in texts]
+
+
+def collapse(text):
+    return " ".join(text.split())
+
+
+def readme_code(readme_path):
+    """The README's code, fenced blocks and inline spans, whitespace
+    collapsed: a message counts as listed only where it is shown as the
+    program's own text, not where prose happens to use its words."""
+    text = open(readme_path, encoding="utf-8").read()
+    pieces = []
+
+    def keep_fence(match):
+        pieces.append(match.group(1))
+        return "\n"
+
+    text = re.sub(r"^```[^\n]*\n(.*?)^```", keep_fence, text, flags=re.S | re.M)
+    pieces += re.findall(r"`([^`]+)`", text)
+    return [collapse(piece) for piece in pieces]
+
+
+def rendered_manual(manual_path):
+    """The manual page as a reader sees it: plain ASCII without hyphenation
+    or emphasis, whitespace collapsed, so that no line break splits a
+    text."""
+    rendered = subprocess.run(
+        ["groff", "-man", "-Tascii", "-rHY=0", "-P-cbou", manual_path],
+        check=True, capture_output=True, text=True).stdout
+    return collapse(rendered)
+
+
+def check_messages(header_path, readme_path, manual_path):
+    texts = message_texts(header_path)
+    if not texts:
+        print(f"{header_path}: no texts found")
+        return 1
+    missing = 0
+    code = readme_code(readme_path)
+    for name, text in texts:
+        if not any(collapse(text) in piece for piece in code):
+            print(f'{readme_path} does not list "{text}" ({name})')
+            missing += 1
+    if shutil.which("groff") is None:
+        print(f"skipped {manual_path}: groff is not installed (apt-get install groff-base)")
+        return 1 if missing else SKIP_EXIT_CODE
+    manual = rendered_manual(manual_path)
+    for name, text in texts:
+        if collapse(text) not in manual:
+            print(f'{manual_path} does not list "{text}" ({name})')
+            missing += 1
+    return 1 if missing else 0
+
+
+def check_version(version, paths):
+    token = re.compile(r"(?<![\w.])" + re.escape(version) + r"(?![\w.])")
+    found = 0
+    for path in paths:
+        for number, line in enumerate(open(path, encoding="utf-8"), 1):
+            if token.search(line):
+                print(f"{path}:{number} writes the version {version}, which only CMakeLists.txt may")
+                found += 1
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    mode, *arguments = sys.argv[1:]
+    if mode == "messages":
+        sys.exit(check_messages(*arguments))
+    if mode == "version":
+        sys.exit(check_version(arguments[0], arguments[1:]))
+    sys.exit(f"unknown mode {mode}")
