@@ -19,20 +19,20 @@ static void write_u32(unsigned char* p, unsigned long v) {
   for (int i = 0; i < 4; ++i) p[i] = (unsigned char)(v >> (8 * i));
 }
 
-/* Inflates `in` into a new buffer, starting from room for `hint` bytes. */
+/* Inflates `in` into a new buffer, starting with a capacity of `hint` bytes. */
 static unsigned char* inflate_all(const unsigned char* in, size_t size, size_t hint, size_t* out_size) {
   z_stream s;
   memset(&s, 0, sizeof s);
   if (inflateInit(&s) != Z_OK) exit(1);
-  size_t room = hint > 0 ? hint + 1 : size * 8 + 64;
-  unsigned char* out = malloc(room);
+  size_t capacity = hint > 0 ? hint + 1 : size * 8 + 64;
+  unsigned char* out = malloc(capacity);
   s.next_in = (unsigned char*)in;
   s.avail_in = (uInt)size;
   int code = Z_OK;
   while (code == Z_OK) {
-    if (s.total_out == room) out = realloc(out, room *= 2);
+    if (s.total_out == capacity) out = realloc(out, capacity *= 2);
     s.next_out = out + s.total_out;
-    s.avail_out = (uInt)(room - s.total_out);
+    s.avail_out = (uInt)(capacity - s.total_out);
     code = inflate(&s, Z_NO_FLUSH);
   }
   if (code != Z_STREAM_END) exit(1);
@@ -59,11 +59,11 @@ static unsigned char* deflate_all(const unsigned char* in, size_t size, size_t f
 }
 
 int main(void) {
-  size_t size = 0, room = 1 << 16;
-  unsigned char* file = malloc(room);
-  for (size_t got; (got = fread(file + size, 1, room - size, stdin)) > 0;) {
+  size_t size = 0, capacity = 1 << 16;
+  unsigned char* file = malloc(capacity);
+  for (size_t got; (got = fread(file + size, 1, capacity - size, stdin)) > 0;) {
     size += got;
-    if (size == room) file = realloc(file, room *= 2);
+    if (size == capacity) file = realloc(file, capacity *= 2);
   }
   if (size < 4 || memcmp(file, "PRAY", 4) != 0) return 1;
   fwrite("PRAY", 1, 4, stdout);

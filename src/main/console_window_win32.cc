@@ -10,7 +10,7 @@
 #include "main/stream_io.h"
 
 void hold_console_window() {
-  // Room for two: one more than this process tells it is not alone.
+  // A capacity of two: a second process tells that this one is not alone.
   std::array<DWORD, 2> processes{};
   const DWORD attached =
       GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size()));
