@@ -12,12 +12,6 @@ const [modulePath, inputPath, outputPath, runs] = process.argv.slice(2);
 const createPrayResurrect = require(require('path').resolve(modulePath));
 const input = fs.readFileSync(inputPath);
 
-class RunEnded {
-  constructor(status) {
-    this.status = status;
-  }
-}
-
 (async () => {
   for (let run = 0; run < Number(runs); ++run) {
     const output = [];
@@ -25,19 +19,12 @@ class RunEnded {
     const instance = await createPrayResurrect({
       takeOutput: (bytes) => output.push(bytes),
       takeError: () => {},
-      readInput: (room, size) => instance.HEAPU8.set(input.subarray(0, size), room),
-      endRun: (status) => {
-        throw new RunEnded(status);
-      },
+      takeNote: () => {},
+      takeFailure: () => {},
+      readInput: (into, size) => instance.HEAPU8.set(input.subarray(0, size), into),
     });
     const ready = performance.now();
-    let status;
-    try {
-      status = instance._run(input.length);
-    } catch (thrown) {
-      if (!(thrown instanceof RunEnded)) throw thrown;
-      status = thrown.status;
-    }
+    const status = instance._run(input.length);
     const done = performance.now();
     // A run that fails would only look fast.
     if (status !== 0) throw new Error(`exit status ${status}`);
