@@ -20,8 +20,7 @@ work=build-bench
 
 tools/install-deps.sh libdeflate-dev libbenchmark-dev >&2
 for codec in libdeflate zlib; do
-  cmake --preset "bench-$codec" >/dev/null
-  cmake --build --preset "bench-$codec" >/dev/null
+  cmake --workflow --preset "bench-$codec" >/dev/null
 done
 
 # The median of the numbers on standard input.

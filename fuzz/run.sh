@@ -4,21 +4,20 @@
 # input that caused it is left in BUILD/fuzz-findings/TARGET/, to be added
 # to fuzz/regressions/TARGET/ once it is fixed.
 #
-#   fuzz/run.sh filter|pray_file|creature_archive|codec_differential|decoder_differential|all SECONDS
+#   fuzz/run.sh TARGET|all SECONDS    (TARGET: one of the targets below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(filter pray_file creature_archive codec_differential decoder_differential)
 if [ "$#" -lt 2 ] || { [ "$1" != all ] && [[ ! " ${targets[*]} " =~ " $1 " ]]; }; then
-  echo "usage: fuzz/run.sh filter|pray_file|creature_archive|codec_differential|decoder_differential|all SECONDS" >&2
+  echo "usage: fuzz/run.sh $(IFS='|'; echo "${targets[*]}")|all SECONDS" >&2
   exit 2
 fi
 [ "$1" != all ] && targets=("$1")
 seconds=$2
 build=build-fuzz
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz >/dev/null
+cmake --workflow --preset fuzz >/dev/null
 "$build/fuzz/make-seed-corpus" "$build/fuzz-seeds"
 
 for target in "${targets[@]}"; do

@@ -8,8 +8,5 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 
-for preset in release sanitize; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
-done
+cmake --workflow --preset release
+cmake --workflow --preset sanitize

@@ -13,8 +13,7 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
 size=${SIZE:-16}
 work=build-bench/zlib
-cmake --preset bench-zlib >/dev/null
-cmake --build --preset bench-zlib >/dev/null
+cmake --workflow --preset bench-zlib >/dev/null
 file="$work/creature-$size.pray"
 "$work/bench/make-bench-file" "$size" >"$file"
 

@@ -10,8 +10,7 @@ tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
 # zlib 1.3.1's sources, at the version and integrity web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund)
 
-cmake --preset web
-cmake --build --preset web
+cmake --workflow --preset web
 (cd build-web && sha256sum -c pray-resurrect-*-web.zip.sha256)
 # The site .zip carries the licence and the notices.
 listing=$(cmake -E tar tf build-web/pray-resurrect-*-web.zip)
@@ -19,10 +18,10 @@ for notice in LICENSE THIRD-PARTY-NOTICES; do
   grep -qx -- "$notice" <<<"$listing" || { echo "the site .zip lacks $notice"; exit 1; }
 done
 
-# The native filter with zlib, from the zlib preset, and the test inputs.
+# The native filter with zlib, in the zlib preset's build-zlib/, and the test
+# inputs: the web-inputs build preset builds only those two targets.
 native=build-zlib
-cmake --preset zlib
-cmake --build --preset zlib --target pray-resurrect make-web-inputs
+cmake --workflow --preset web-inputs
 rm -rf "$native/web-inputs"
 "$native/web/make-web-inputs" "$native/web-inputs"
 
