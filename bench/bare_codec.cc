@@ -93,6 +93,45 @@ class ZlibCodec final : public Codec {
   }
 };
 
+/// The codec as the default build does it: zlib inflating with one stream
+/// reset for every block, libdeflate deflating with one compressor.
+class DefaultCodec final : public Codec {
+ public:
+  DefaultCodec() : compressor_(libdeflate_alloc_compressor(6)) {
+    require(inflateInit(&inflater_) == Z_OK, "zlib inflate setup");
+  }
+  ~DefaultCodec() override {
+    inflateEnd(&inflater_);
+    libdeflate_free_compressor(compressor_);
+  }
+  DefaultCodec(const DefaultCodec&) = delete;
+  DefaultCodec& operator=(const DefaultCodec&) = delete;
+
+  Sized inflate(ByteView in, std::size_t size) override {
+    Sized out{Buffer(new std::uint8_t[size]), size};
+    require(inflateReset(&inflater_) == Z_OK, "zlib inflate reset");
+    inflater_.next_in = const_cast<Bytef*>(in.data());
+    inflater_.avail_in = static_cast<uInt>(in.size());
+    inflater_.next_out = out.bytes.get();
+    inflater_.avail_out = static_cast<uInt>(size);
+    require(::inflate(&inflater_, Z_FINISH) == Z_STREAM_END, "zlib inflate");
+    return out;
+  }
+  Sized deflate(ByteView in, std::size_t front) override {
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, in.size());
+    Sized out{Buffer(new std::uint8_t[front + bound]), 0};
+    const std::size_t written = libdeflate_zlib_compress(compressor_, in.data(), in.size(),
+                                                         out.bytes.get() + front, bound);
+    require(written != 0, "libdeflate deflate");
+    out.size = front + written;
+    return out;
+  }
+
+ private:
+  z_stream inflater_{};
+  libdeflate_compressor* compressor_;
+};
+
 /// The codec done with libdeflate, one compressor and decompressor for all.
 class LibdeflateCodec final : public Codec {
  public:
@@ -176,8 +215,8 @@ double cpu_seconds() {
 // A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::string_view which = argc == 3 ? argv[1] : "";
-  if (which != "zlib" && which != "libdeflate") {
-    (void)std::fputs("usage: bare-codec zlib|libdeflate FILE\n", stderr);
+  if (which != "zlib" && which != "libdeflate" && which != "default") {
+    (void)std::fputs("usage: bare-codec zlib|libdeflate|default FILE\n", stderr);
     return 2;
   }
   std::ifstream in(argv[2], std::ios::binary);
@@ -194,6 +233,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   std::unique_ptr<Codec> codec;
   if (which == "zlib") {
     codec = std::make_unique<ZlibCodec>();
+  } else if (which == "default") {
+    codec = std::make_unique<DefaultCodec>();
   } else {
     codec = std::make_unique<LibdeflateCodec>();
   }

@@ -4,10 +4,11 @@
 # default where it is found), the filter with zlib, and the bare codec work
 # with zlib and with libdeflate. Prints medians of CPU time (user + sys),
 # the ratios, the peak memory and the time per megabyte. Then the figures
-# of the pipeline on a file of many blocks, a file of one large creature and
-# the shipped example: CPU time against the bare codec work and against a C
-# program, peak memory against the bare block-by-block work, and wall time
-# with several threads.
+# of the pipeline on a file of many blocks, a file of one large creature, a
+# file of 200,000 tiny blocks, 150 MB that are not a PRAY file and the
+# shipped example: CPU and wall time by thread count, CPU time against the
+# bare codec work and against a C program, and peak memory by thread count,
+# against the bare block-by-block work and against the input.
 #
 #   bench/run.sh                      # 1, 16 and 128 MB, 5 runs each
 #   RUNS=9 SIZES="16 64" bench/run.sh
@@ -112,19 +113,23 @@ echo "Codec and patch alone (Google Benchmark, default build):"
 
 echo
 echo "The pipeline: medians of $runs runs."
+all=$(nproc)
 "$work/libdeflate/bench/make-bench-file" many-blocks >"$work/many-blocks.pray"
 "$work/libdeflate/bench/make-bench-file" one-creature >"$work/one-creature.pray"
+"$work/libdeflate/bench/make-bench-file" tiny-blocks >"$work/tiny-blocks.pray"
+# 150 MB that are not a PRAY file: the report lists every byte.
+head -c 150000000 /dev/urandom >"$work/random.bin"
 pipeline="$work/pipeline.txt"
 : >"$pipeline"
 for run in $(seq "$runs"); do
-  for file in many-blocks one-creature; do
+  for file in many-blocks one-creature tiny-blocks; do
     input="$work/$file.pray"
     echo "$file default $(time_filter libdeflate "$input")" >>"$pipeline"
     echo "$file zlib $(time_filter zlib "$input")" >>"$pipeline"
-    for threads in 1 4; do
+    for threads in 1 4 "$all"; do
       echo "$file threads-$threads $(PRAY_RESURRECT_THREADS=$threads time_filter libdeflate "$input")" >>"$pipeline"
     done
-    for codec in libdeflate zlib; do
+    for codec in default libdeflate zlib; do
       # The work's own CPU time, then the whole process's peak memory.
       work_seconds=$("$work/libdeflate/bench/bare-codec" "$codec" "$input" | cut -d' ' -f1)
       peak=$("$work/libdeflate/bench/measure" "$input" /dev/null \
@@ -132,6 +137,9 @@ for run in $(seq "$runs"); do
       echo "$file bare-$codec $work_seconds $peak" >>"$pipeline"
     done
   done
+  # The report's own exit code, 1, is expected here.
+  echo "random default $("$work/libdeflate/bench/measure" "$work/random.bin" /dev/null \
+    "$work/libdeflate/pray-resurrect" 2>/dev/null || true)" >>"$pipeline"
   for i in $(seq 9); do
     echo "example default $(time_filter libdeflate examples/dead-creature.pray)" >>"$pipeline"
     echo "example c-filter $("$work/libdeflate/bench/measure" examples/dead-creature.pray /dev/null \
@@ -140,16 +148,21 @@ for run in $(seq "$runs"); do
 done
 p() { awk -v a="$1" -v b="$2" -v f="$3" '$1 == a && $2 == b { print $f }' "$pipeline" | median; }
 ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y }'; }
-printf '%-58s %-13s %7s %7s\n' figure file value target
-row() { printf '%-58s %-13s %7s %7s\n' "$@"; }
-for file in many-blocks one-creature; do
-  row "default build CPU / bare libdeflate work" "$file" "$(ratio "$(p $file default 3)" "$(p $file bare-libdeflate 3)")" "<= 1.05"
+printf '%-62s %-13s %7s %9s\n' figure file value target
+row() { printf '%-62s %-13s %7s %9s\n' "$@"; }
+row "CPU, $all threads / CPU, one thread" tiny-blocks "$(ratio "$(p tiny-blocks threads-$all 3)" "$(p tiny-blocks threads-1 3)")" "<= 1.25"
+row "wall, 4 threads / wall, one thread" tiny-blocks "$(ratio "$(p tiny-blocks threads-4 5)" "$(p tiny-blocks threads-1 5)")" "<= 0.35"
+row "wall, $all threads / wall, 4 threads" tiny-blocks "$(ratio "$(p tiny-blocks threads-$all 5)" "$(p tiny-blocks threads-4 5)")" "<= 1.00"
+row "peak RSS, $all threads / peak RSS, one thread" many-blocks "$(ratio "$(p many-blocks threads-$all 4)" "$(p many-blocks threads-1 4)")" "<= 1.50"
+for file in many-blocks one-creature tiny-blocks; do
+  row "CPU, one thread / bare codec work (zlib in, libdeflate out)" "$file" "$(ratio "$(p $file threads-1 3)" "$(p $file bare-default 3)")" "<= 1.05"
 done
 row "zlib-only build CPU / bare zlib work" many-blocks "$(ratio "$(p many-blocks zlib 3)" "$(p many-blocks bare-zlib 3)")" "<= 1.02"
 row "CPU on the example / C program with zlib" example "$(ratio "$(p example default 3)" "$(p example c-filter 3)")" "<= 1.00"
+# Peak RSS in KiB against 1.5 times the input plus 64 MiB.
+row "peak RSS / (1.5 x input + 64 MiB)" random "$(ratio "$(p random default 4)" "$((150000000 * 3 / 2 / 1024 + 65536))")" "<= 1.00"
 for file in many-blocks one-creature; do
   row "peak RSS / bare block-by-block work's" "$file" "$(ratio "$(p $file default 4)" "$(p $file bare-libdeflate 4)")" "<= 1.10"
 done
-row "wall, 4 threads / bare libdeflate work on one core" many-blocks "$(ratio "$(p many-blocks threads-4 5)" "$(p many-blocks bare-libdeflate 3)")" "<= 0.40"
 row "wall, default threads / one thread" one-creature "$(ratio "$(p one-creature default 5)" "$(p one-creature threads-1 5)")" "<= 1.02"
-echo "Seconds: many-blocks default $(p many-blocks default 3) CPU, bare libdeflate $(p many-blocks bare-libdeflate 3), bare zlib $(p many-blocks bare-zlib 3); example $(p example default 3) against $(p example c-filter 3)."
+echo "Seconds: tiny-blocks one thread $(p tiny-blocks threads-1 3) CPU, bare libdeflate $(p tiny-blocks bare-libdeflate 3); many-blocks default $(p many-blocks default 3) CPU, bare libdeflate $(p many-blocks bare-libdeflate 3), bare zlib $(p many-blocks bare-zlib 3); example $(p example default 3) against $(p example c-filter 3)."

@@ -164,6 +164,26 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
   return zlib_code;
 }
 
+/// The calling thread's raw DEFLATE decoder, set up once and reset for
+/// every stream: setting one up costs more than decoding a small block.
+/// Nothing but its tables and window carries over from one stream to the
+/// next. Null when it could not be set up.
+z_stream* thread_inflater() {
+  struct Inflater {
+    z_stream stream{};
+    bool ready = inflateInit2(&stream, -WINDOW_BITS) == Z_OK;
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+      if (ready) inflateEnd(&stream);
+    }
+  };
+  thread_local Inflater inflater;
+  if (!inflater.ready || inflateReset(&inflater.stream) != Z_OK) return nullptr;
+  return &inflater.stream;
+}
+
 }  // namespace
 
 namespace zlib_backend {
@@ -174,11 +194,10 @@ Expected<Bytes, FormatError> inflate_all(ByteView encoded,
   // zlib inflates the raw DEFLATE data; the wrapper around it is checked
   // here, the Adler-32 value by the faster checksum.
   if (!zlib_header_is_valid(encoded)) return CORRUPT_STREAM;
-  z_stream stream{};
-  const int started = inflateInit2(&stream, -WINDOW_BITS);
-  if (started == Z_MEM_ERROR) return OUT_OF_MEMORY;
-  // Otherwise only a zlib library that does not match its header fails here.
-  if (started != Z_OK) return CORRUPT_STREAM;
+  // A decoder that cannot be set up lacks the memory for its state.
+  z_stream* const inflater = thread_inflater();
+  if (inflater == nullptr) return OUT_OF_MEMORY;
+  z_stream& stream = *inflater;
 
   // One spare byte lets a stream whose size was known end in the first
   // stretch; the capacity is only written, and so only costs memory, as
@@ -193,7 +212,6 @@ Expected<Bytes, FormatError> inflate_all(ByteView encoded,
   Bytes out;
   if (!out.try_resize(static_cast<std::size_t>(capacity)) &&
       !out.try_resize(static_cast<std::size_t>(modest_capacity))) {
-    inflateEnd(&stream);
     return OUT_OF_MEMORY;
   }
   std::size_t consumed = ZLIB_HEADER_SIZE;
@@ -205,20 +223,12 @@ Expected<Bytes, FormatError> inflate_all(ByteView encoded,
     // to and grow to exactly that, once.
     const Expected<std::uint64_t, FormatError> rest =
         count_rest(stream, encoded, consumed, max_size - std::min<std::uint64_t>(produced, max_size));
-    if (!rest.has_value()) {
-      inflateEnd(&stream);
-      return rest.error();
-    }
+    if (!rest.has_value()) return rest.error();
     const std::uint64_t total = produced + rest.value() + 1;
-    if (!out.try_resize(static_cast<std::size_t>(total))) {
-      inflateEnd(&stream);
-      return OUT_OF_MEMORY;
-    }
+    if (!out.try_resize(static_cast<std::size_t>(total))) return OUT_OF_MEMORY;
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
     produced += stretch.written;
   }
-  inflateEnd(&stream);
-
   if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (produced > max_size) return TOO_LARGE_STREAM;
   if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
