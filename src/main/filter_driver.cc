@@ -28,7 +28,7 @@ Status written(int error) {
 /// the one place where running out of memory is caught, so that it ends no
 /// thread and reaches the run as a value.
 template <typename Work, typename OutOfMemory>
-auto out_of_memory_as_value(Work work, OutOfMemory out_of_memory) noexcept -> decltype(work()) {
+auto out_of_memory_as_value(Work work, OutOfMemory out_of_memory) -> decltype(work()) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
@@ -53,7 +53,7 @@ bool is_creature(const StoredBlock& stored) {
 
 /// Decodes a block's stored data, revives a creature in it and serialises
 /// the block.
-BlockResult work_on_block(const StoredBlock& stored) noexcept {
+BlockResult work_on_block(const StoredBlock& stored) {
   return out_of_memory_as_value(
       [&]() -> BlockResult {
         Expected<PrayBlock, FormatError> block = decode_pray_block(stored);

@@ -116,10 +116,11 @@ void Bytes::append(ByteView bytes) {
   if (bytes.empty()) return;
   const std::size_t start = size_;
   resize(start + bytes.size());
-  std::memcpy(data_ + start, bytes.data(), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), data_ + start);
 }
 
 void Bytes::insert(const_iterator position, std::size_t count, std::uint8_t value) {
+  if (count == 0) return;
   const auto offset = static_cast<std::size_t>(position - data_);
   const std::size_t old_size = size_;
   resize(old_size + count);

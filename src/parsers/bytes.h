@@ -100,7 +100,7 @@ class Bytes {
   template <typename Iterator>
   void insert(const_iterator position, Iterator first, Iterator last) {
     const auto offset = static_cast<std::size_t>(position - data_);
-    const std::size_t count = static_cast<std::size_t>(std::distance(first, last));
+    const auto count = static_cast<std::size_t>(std::distance(first, last));
     const std::size_t old_size = size_;
     resize(old_size + count);
     move_tail(offset, old_size, count);
