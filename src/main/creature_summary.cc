@@ -1,0 +1,78 @@
+// Reading what a PRAY file says about its creature.
+#include "main/creature_summary.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "main/resurrection.h"
+#include "parsers/creature_archive.h"
+#include "parsers/pray_file.h"
+#include "parsers/tag_block.h"
+
+namespace {
+
+/// The decoded data of a stored block, or nothing when it cannot be decoded.
+std::optional<Bytes> decoded_data(const StoredBlock& stored) {
+  Expected<PrayBlock, DecodeError> block = decode_pray_block(stored);
+  if (!block.has_value()) return std::nullopt;
+  return std::move(block.value().data);
+}
+
+void read_information(ByteView data, CreatureSummary& summary) {
+  const TagBlock tags = read_tag_block(data);
+  summary.has_information = true;
+  summary.name = tags.string(CREATURE_NAME_TAG);
+  summary.genus = tags.integer(GENUS_TAG);
+  summary.gender = tags.integer(GENDER_TAG);
+  summary.life_stage = tags.integer(LIFE_STAGE_TAG);
+  summary.world = tags.string(WORLD_NAME_TAG);
+  summary.exported_at = tags.integer(EXPORTED_AT_TAG);
+}
+
+/// The life stage in the LifeFaculty record that the filter patches: the
+/// first behind its signature in the archive's payload.
+std::optional<std::int32_t> record_life_stage(ByteView archive) {
+  Expected<Bytes, ReadFailure> payload = decode_archive(archive);
+  if (!payload.has_value()) return std::nullopt;
+  const Bytes& bytes = payload.value();
+  const auto signature = std::search(bytes.begin(), bytes.end(), LIFE_FACULTY_SIGNATURE.begin(),
+                                     LIFE_FACULTY_SIGNATURE.end());
+  if (signature == bytes.end()) return std::nullopt;
+  const auto window = static_cast<std::size_t>(signature - bytes.begin()) +
+                      LIFE_FACULTY_SIGNATURE.size();
+  if (bytes.size() - window < LIFE_STAGE_OFFSET + sizeof(std::int32_t)) return std::nullopt;
+  return std::bit_cast<std::int32_t>(read_u32_le(bytes, window + LIFE_STAGE_OFFSET));
+}
+
+}  // namespace
+
+CreatureSummary summarise_creature(ByteView file) {
+  CreatureSummary summary;
+  Expected<PrayScan, ParseFailure> scan = scan_pray_file(file);
+  if (!scan.has_value()) return summary;
+  const std::vector<StoredBlock>& blocks = scan.value().blocks;
+  const auto of_type = [](const auto& type) {
+    return [type](const StoredBlock& block) { return block.block_type == type; };
+  };
+
+  const auto information = std::find_if(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
+    return std::find(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
+                     block.block_type) != INFORMATION_BLOCK_TYPES.end();
+  });
+  if (information != blocks.end()) {
+    if (std::optional<Bytes> data = decoded_data(*information)) read_information(*data, summary);
+  }
+
+  const auto photo = std::find_if(blocks.rbegin(), blocks.rend(), of_type(PHOTO_BLOCK_TYPE));
+  if (photo != blocks.rend()) {
+    if (std::optional<Bytes> data = decoded_data(*photo)) summary.photo = read_first_s16_image(*data);
+  }
+
+  const auto creature = std::find_if(blocks.begin(), blocks.end(), of_type(CREATURE_BLOCK_TYPE));
+  if (creature != blocks.end()) {
+    if (std::optional<Bytes> data = decoded_data(*creature)) {
+      summary.record_life_stage = record_life_stage(*data);
+    }
+  }
+  return summary;
+}
