@@ -25,6 +25,7 @@ class RunEnded {
     const instance = await createPrayResurrect({
       takeOutput: (bytes) => output.push(bytes),
       takeError: () => {},
+      takeFailure: () => {},
       readInput: (room, size) => instance.HEAPU8.set(input.subarray(0, size), room),
       endRun: (status) => {
         throw new RunEnded(status);
