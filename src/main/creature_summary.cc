@@ -2,7 +2,6 @@
 #include "main/creature_summary.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "main/resurrection.h"
 #include "parsers/creature_archive.h"
@@ -41,7 +40,8 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   const auto window = static_cast<std::size_t>(signature - bytes.begin()) +
                       LIFE_FACULTY_SIGNATURE.size();
   if (bytes.size() - window < LIFE_STAGE_OFFSET + sizeof(std::int32_t)) return std::nullopt;
-  return std::bit_cast<std::int32_t>(read_u32_le(bytes, window + LIFE_STAGE_OFFSET));
+  // Modular since C++20: the two's complement value the record holds.
+  return static_cast<std::int32_t>(read_u32_le(bytes, window + LIFE_STAGE_OFFSET));
 }
 
 }  // namespace
