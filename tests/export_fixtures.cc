@@ -11,11 +11,6 @@ void append_text(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
-/// An RGB565 pixel from 5-, 6- and 5-bit channels.
-constexpr std::uint16_t rgb565(unsigned red, unsigned green, unsigned blue) {
-  return static_cast<std::uint16_t>((red << 11) | (green << 5) | blue);
-}
-
 }  // namespace
 
 Bytes tag_block(const IntegerTags& integers, const StringTags& strings) {
@@ -34,9 +29,9 @@ Bytes tag_block(const IntegerTags& integers, const StringTags& strings) {
 }
 
 Bytes s16_file(std::uint16_t width, std::uint16_t height, const std::vector<std::uint16_t>& pixels,
-               bool rgb565) {
+               bool rgb565_flag) {
   Bytes out;
-  append_u32_le(out, rgb565 ? S16_RGB565_FLAG : 0);
+  append_u32_le(out, rgb565_flag ? S16_RGB565_FLAG : 0);
   out.push_back(1);  // one image
   out.push_back(0);
   append_u32_le(out, static_cast<std::uint32_t>(S16_HEADER_SIZE + S16_IMAGE_ENTRY_SIZE));

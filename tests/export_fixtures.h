@@ -19,11 +19,16 @@ Bytes tag_block(const IntegerTags& integers, const StringTags& strings);
 /// An S16 file of one image, `pixels` row by row, with the RGB565 flag set
 /// or clear.
 Bytes s16_file(std::uint16_t width, std::uint16_t height, const std::vector<std::uint16_t>& pixels,
-               bool rgb565 = true);
+               bool rgb565_flag = true);
 
 /// The size of a creature's photograph.
 inline constexpr std::uint16_t PHOTO_WIDTH = 119;
 inline constexpr std::uint16_t PHOTO_HEIGHT = 139;
+
+/// An RGB565 pixel from its 5-, 6- and 5-bit channels.
+constexpr std::uint16_t rgb565(unsigned red, unsigned green, unsigned blue) {
+  return static_cast<std::uint16_t>((red << 11) | (green << 5) | blue);
+}
 
 /// The RGB565 pixels of a photograph, 119 x 139: a face on a background of
 /// the given colour.

@@ -46,6 +46,8 @@ CASES = [
     ("the example", ["dead-creature.pray"], "pick"),
     ("an alive creature", ["alive.creature"], "pick"),
     ("a file that is not PRAY", ["not-pray.txt"], "pick"),
+    ("a creature block that is not a creature archive", ["not-archive.creature"], "pick"),
+    ("a LifeFaculty record cut short", ["cut-short.creature"], "pick"),
     ("a damaged stream", ["damaged.creature"], "pick"),
     ("a creature without a LifeFaculty record", ["no-life.creature"], "pick"),
     ("a record after bytes 0xFF", ["after-ff.creature"], "pick"),
@@ -62,6 +64,8 @@ OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"], "
 # The kind of failure the page must be told for each file that fails.
 FAILURE_KINDS = {
     "not-pray.txt": "not-pray-file",
+    "not-archive.creature": "not-creature-archive",
+    "cut-short.creature": "life-faculty-cut-short",
     "damaged.creature": "damaged-stream",
     "no-life.creature": "no-life-faculty",
     "huge.pray": "out-of-memory",
@@ -81,7 +85,7 @@ CARDS = {
            "world": "Home world: Zo\u00eb\u2019s Albia", "time": "2024-03-03T14:05:00.000Z",
            "photo": LAST_PHOTO_CORNER, "old age": False},
     OLD_AGE: {"who": "Grumbold, a male Ettin", "stage": "Life stage: senile", "world": None,
-              "time": None, "photo": LAST_PHOTO_CORNER, "old age": True},
+              "time": None, "photo": rgba_from_rgb565(20, 30, 12), "old age": True},
     BARE: {"who": None, "stage": "Life stage: adult", "world": None, "time": None,
            "photo": None, "old age": False},
 }
@@ -91,8 +95,8 @@ PHOTO_SIZE = [119, 139]
 # Screenshots left in the site folder: after which case, the file, and the
 # window's height, enough for the top of the page and the newest cards.
 SCREENSHOTS = {
-    "an export with every block and tag": ("screenshot-card.png", 1040),
-    "a creature that died of old age": ("screenshot-old-age.png", 1120),
+    "an export with every block and tag": ("screenshot-card.png", 1230),
+    "a creature that died of old age": ("screenshot-old-age.png", 1340),
     "several exports dropped at once": ("screenshot-several.png", 2150),
 }
 
