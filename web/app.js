@@ -1,48 +1,43 @@
 // The page's own code: takes the files the user drops or picks, has the
-// worker revive them one by one and shows, for each, what the filter found,
-// in plain words beside its exact notes and report, with a download button.
+// worker revive them one by one and shows, for each, which creature it holds
+// and what the run found, in plain words beside the program's exact text,
+// with a download button; and one button for all revived files as a .zip.
 
-/** The plain-words meaning of each note the filter writes. */
-const NOTE_MEANINGS = [
-  {
-    pattern: /^This creature is not dead! State: (\d+)$/,
-    meaning: (state) => `This creature was not dead (state ${state}); its state is unchanged.`,
-  },
-  {
-    pattern: /^Clearing death trigger locus!$/,
-    meaning: () => 'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
-  },
-];
+const GENUS_WORDS = { 1: 'Norn', 2: 'Grendel', 3: 'Ettin', 4: 'Geat' };
+const GENDER_WORDS = { 1: 'male', 2: 'female' };
+const PRONOUNS = { 1: 'he', 2: 'she' };
+const LIFE_STAGE_WORDS = ['baby', 'child', 'adolescent', 'youth', 'adult', 'old', 'senile'];
 
-/** For each report, by how it begins: what it means and what to try. */
-const REPORT_MEANINGS = [
-  ['Error: error Tag at: [',
-    'This is not a creature file: it does not begin as a PRAY file does, or a creature in it is ' +
-    'not stored as a creature archive. Check that you picked the exported creature file itself.'],
-  ['Error: Unable to locate LifeFaculty',
-    'A creature in the file has no life record, so there is nothing to bring back to life: the ' +
-    'file is damaged or holds no real creature. Try another copy of it.'],
-  ['Error: LifeFaculty record is cut short',
-    'A creature\'s data ends in the middle of its life record: the file is damaged. Try another copy of it.'],
-  ['Error: block data is too large for a 32-bit size field',
-    'Part of the file is 4 GiB or more, which a creature file cannot hold: it is damaged or not a creature file.'],
-  ['Error: compressed block is too large for a 32-bit size field',
-    'Part of the file would be 4 GiB or more once compressed, which a creature file cannot hold.'],
-  ['Error: decoded data is too large for a 32-bit size field',
-    'Part of the file unpacks to 4 GiB or more, which a creature file cannot hold: it is damaged or not a creature file.'],
-  ['Error: out of memory',
-    'The file does not fit in the memory your browser gives this page. Close other tabs and try ' +
-    'again, or use the pray-resurrect program, which can use all of your computer\'s memory.'],
-  ['pray-resurrect: fatal: Unable to decompress data!',
-    'Part of the file is damaged: its packed data does not unpack. Try another copy of the file.'],
-  ['pray-resurrect: fatal: failed printing to stderr',
-    'The notes could not be written out. Reload the page and try again.'],
-  ['Error: ',
-    'Reading the file or writing the revived one failed. Check that the file can be opened, then try again.'],
-];
+/** The plain-words meaning of each kind of note on a creature. */
+const NOTE_MEANINGS = {
+  'not-dead': ({ state }) => `This creature was not dead (state ${state}); its state is unchanged.`,
+  'locus-cleared': () =>
+    'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
+};
 
-/** The lines of standard error that begin the run's one report. */
-const REPORT_START = /^(Error: |pray-resurrect: fatal: )/m;
+/** For each kind of failure: what it means and what to try. */
+const FAILURE_MEANINGS = {
+  'not-pray-file': () => 'This is not a creature file: it does not begin as a PRAY file does. ' +
+    'Check that you picked the exported creature file itself.',
+  'not-creature-archive': () => 'A creature in the file is not stored as a creature archive: the ' +
+    'file is damaged or is not a creature file. Try another copy of it.',
+  'no-life-faculty': () => 'A creature in the file has no life record, so there is nothing to ' +
+    'bring back to life: the file is damaged or holds no real creature. Try another copy of it.',
+  'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
+    'file is damaged. Try another copy of it.',
+  'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
+    'another copy of the file.',
+  'out-of-memory': () => 'The file does not fit in the memory your browser gives this page. Close ' +
+    'other tabs and try again, or use the pray-resurrect program, which can use all of your ' +
+    'computer\'s memory.',
+  'too-large': () => 'Part of the file is 4 GiB or more, which a creature file cannot hold: it is ' +
+    'damaged or not a creature file.',
+  'os-error': ({ text }) => `Reading the file or writing the revived one failed (${text}). Check ` +
+    'that the file can be opened, then try again.',
+  'compressor': ({ text }) => `The revived file could not be packed (${text}). Reload the page ` +
+    'and try again.',
+  'other': ({ text }) => `The run failed: ${text}`,
+};
 
 /** The name of the revived file: `-alive` before the extension of `name`. */
 function revivedName(name) {
@@ -58,70 +53,177 @@ function element(tag, className, text) {
   return made;
 }
 
-/** The list of notes, each in plain words beside its exact line. */
+/** `text` with its first letter in capitals. */
+function capitalised(text) {
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+/** "Lilo, a female Norn": the creature's name and kind, as far as known. */
+function whoItIs({ name, genus, gender }) {
+  const kind = [GENDER_WORDS[gender], GENUS_WORDS[genus] ?? (gender in GENDER_WORDS ? 'creature' : undefined)]
+    .filter(Boolean).join(' ');
+  const described = kind && `${/^[aeiou]/i.test(kind) ? 'an' : 'a'} ${kind}`;
+  if (name) return described ? `${name}, ${described}` : name;
+  return described ? `${capitalised(described)} (no name given)` : 'A creature (no name given)';
+}
+
+/** The life stage in words: the information block's, else the record's. */
+function lifeStage({ lifeStage: tagged, recordLifeStage }) {
+  const word = LIFE_STAGE_WORDS[tagged] ?? LIFE_STAGE_WORDS[recordLifeStage];
+  return word && `Life stage: ${word}`;
+}
+
+/** The card of the creature in a file: its photograph and what is known of it. */
+function creatureCard(summary) {
+  const card = element('div', 'creature');
+  if (summary.photo) {
+    const { width, height, pixels } = summary.photo;
+    const canvas = element('canvas', 'photo');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    card.append(canvas);
+  }
+  const facts = element('div', 'facts');
+  if (summary.hasInformation) {
+    facts.append(element('p', 'who', whoItIs(summary)));
+  } else {
+    facts.append(element('p', 'unknown',
+      'This file has no information block, so the creature\'s name, kind and home are not known.'));
+  }
+  const stage = lifeStage(summary);
+  if (stage) facts.append(element('p', 'stage', stage));
+  if (summary.world !== null) facts.append(element('p', 'world', `Home world: ${summary.world}`));
+  if (summary.exportedAt !== null) {
+    const exported = element('p', 'exported', 'Exported ');
+    const when = new Date(summary.exportedAt * 1000);
+    const time = element('time', '',
+      when.toLocaleString(undefined, { dateStyle: 'long', timeStyle: 'short' }));
+    time.dateTime = when.toISOString();
+    exported.append(time);
+    facts.append(exported);
+  }
+  card.append(facts);
+  return card;
+}
+
+/** The warning for a creature that died of old age, which the game ends again. */
+function oldAgeWarning(summary) {
+  const who = summary.name ?? 'This creature';
+  const pronoun = PRONOUNS[summary.gender] ?? 'it';
+  return element('p', 'old-age',
+    `${who} died of old age. The game ends a creature's life whenever its life stage is 7 or ` +
+    `more, so ${pronoun} will die again as soon as the game runs. The revived file is still ` +
+    'yours to download.');
+}
+
+/** The list of notes, each in plain words beside its exact text. */
 function notesList(notes) {
   const list = element('ul', 'notes');
   for (const note of notes) {
     const item = element('li', 'note');
-    for (const { pattern, meaning } of NOTE_MEANINGS) {
-      const match = note.match(pattern);
-      if (match) item.append(element('p', 'plain', meaning(...match.slice(1))));
-    }
-    item.append(element('code', 'exact', note));
+    const meaning = NOTE_MEANINGS[note.kind];
+    if (meaning) item.append(element('p', 'plain', meaning(note)));
+    item.append(element('code', 'exact', note.text));
     list.append(item);
   }
   return list;
 }
 
+/** Everything the run wrote to standard error, exactly, as it would show in a terminal. */
+function standardError(errorText, errorBytes) {
+  const shown = element('div', 'written');
+  shown.append(element('p', 'label', 'What pray-resurrect wrote:'));
+  shown.append(element('pre', 'exact stderr', errorText.replace(/\n$/, '')));
+  if (errorBytes > errorText.length) {
+    shown.append(element('p', 'shortened',
+      `This is shortened here: it runs to ${errorBytes.toLocaleString()} bytes in all.`));
+  }
+  return shown;
+}
+
 /** Shows the outcome of one run in `item`. */
-function showOutcome(item, name, { status, output, errorText, errorBytes }) {
-  const reportAt = errorText.search(REPORT_START);
-  const notesText = reportAt < 0 ? errorText : errorText.slice(0, reportAt);
-  const notes = notesText.split('\n').slice(0, -1);
+function showOutcome(item, name, { status, output, notes, failure, errorText, errorBytes }) {
   const summary = element('p', 'summary');
   item.append(summary);
+  const described = creatures.get(item);
   if (status === 0) {
     item.classList.add('revived');
-    const unchanged = notes.filter((note) => note.startsWith('This creature is not dead!')).length;
-    summary.textContent = unchanged === 0
-      ? 'The creature was dead and is alive again.'
-      : 'Done: any dead creature in this file is alive again.';
+    summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
+    if (described?.oldAge) item.append(oldAgeWarning(described));
     if (notes.length > 0) item.append(notesList(notes));
+    if (errorText) item.append(standardError(errorText, errorBytes));
     const download = element('a', 'button download', `Download ${revivedName(name)}`);
     download.href = URL.createObjectURL(output);
     download.download = revivedName(name);
     item.append(download);
+    revived.push({ name: revivedName(name), output });
+    showDownloadAll();
     return;
   }
   item.classList.add('failed');
   summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
   if (notes.length > 0) item.append(notesList(notes));
-  const report = reportAt < 0 ? '' : errorText.slice(reportAt);
-  const failure = element('div', 'report');
-  const [, meaning] = REPORT_MEANINGS.find(([start]) => report.startsWith(start)) ??
-    [, 'The run stopped unexpectedly. Reload the page and try again.'];
-  failure.append(element('p', 'plain', meaning));
-  failure.append(element('pre', 'exact', report.replace(/\n$/, '')));
-  if (errorBytes > errorText.length) {
-    failure.append(element('p', 'shortened',
-      `The report is shortened here: it runs to ${errorBytes.toLocaleString()} bytes in all.`));
-  }
-  item.append(failure);
+  const report = element('div', 'report');
+  const meaning = FAILURE_MEANINGS[failure?.kind];
+  report.append(element('p', 'plain', meaning
+    ? meaning(failure)
+    : 'The run stopped unexpectedly. Reload the page and try again.'));
+  if (failure) report.dataset.kind = failure.kind;
+  item.append(report);
+  if (errorText) item.append(standardError(errorText, errorBytes));
 }
 
 const results = document.getElementById('results');
 const problem = document.getElementById('problem');
+const downloadAll = document.getElementById('download-all');
+const zipButton = document.getElementById('zip-button');
 /** The list item of each file sent to the worker, by its number. */
 const pending = new Map();
+/** What each list item's file says about its creature. */
+const creatures = new WeakMap();
+/** Every file revived so far, in the order it was done: its name and bytes. */
+const revived = [];
 let nextId = 0;
 let worker = null;
 
 /** Says that the page cannot work where it was opened, and what to do. */
 function cannotRun(reason) {
   problem.hidden = false;
-  problem.textContent = `${reason} Serve the folder instead: run ` +
-    '"python3 -m http.server -d build-web" and open http://localhost:8000/ in your browser.';
+  problem.textContent = `${reason} Open it through a small web server on your own computer ` +
+    'instead: in a terminal, go to the folder this page is in (the folder you unpacked the ' +
+    '.zip into, or build-web if you built the page yourself), run "python3 -m http.server" ' +
+    'there and open http://localhost:8000/ in your browser. Nothing leaves your computer.';
 }
+
+/** Shows the button for all revived files once there is more than one. */
+function showDownloadAll() {
+  if (revived.length < 2) return;
+  downloadAll.hidden = false;
+  zipButton.textContent = `Download all ${revived.length} revived files as one .zip`;
+}
+
+/** `name`, or `name (2)` and so on where `taken` already holds it. */
+function uniqueName(taken, name) {
+  const dot = name.lastIndexOf('.');
+  const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+  let unique = name;
+  for (let copy = 2; unique in taken; ++copy) unique = `${stem} (${copy})${extension}`;
+  return unique;
+}
+
+zipButton.addEventListener('click', async () => {
+  const entries = {};
+  for (const { name, output } of revived) {
+    entries[uniqueName(entries, name)] = new Uint8Array(await output.arrayBuffer());
+  }
+  // The creature files are compressed already: stored, they zip at once.
+  const zipped = fflate.zipSync(entries, { level: 0 });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([zipped], { type: 'application/zip' }));
+  link.download = 'revived-creatures.zip';
+  link.click();
+});
 
 /** The worker, started from its function's text on first use. */
 function theWorker() {
@@ -134,6 +236,14 @@ function theWorker() {
     const progress = item.querySelector('.progress');
     if (data.kind === 'started') {
       progress.hidden = false;
+      return;
+    }
+    if (data.kind === 'described') {
+      if (data.summary) {
+        creatures.set(item, data.summary);
+        const { hasInformation, photo, recordLifeStage } = data.summary;
+        if (hasInformation || photo || recordLifeStage !== null) progress.before(creatureCard(data.summary));
+      }
       return;
     }
     progress.remove();

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Browser tests of the web page, in headless Chromium: for a table of input
-files, what the page offers for download equals the native filter's standard
-output byte for byte and the notes and report it shows equal its standard
-error. The page is opened from disk and served over HTTP; once loaded, it
-must make no network request.
+files, picked or dropped, what the page offers for download equals the native
+filter's standard output byte for byte, the text it shows as the program's
+equals its standard error, and a failure is explained by its kind; the card
+of each export shows its creature, and the warning for one that died of old
+age; the .zip of all revived files holds each of them; and a browser that
+refuses the worker is told what to do with the folder. The page is opened
+from disk and served over HTTP; once loaded, it must make no network request.
+Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 """
@@ -18,6 +22,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 from pathlib import Path
 
 from selenium import webdriver
@@ -30,19 +35,70 @@ FILE_TIMEOUT_SECONDS = 120
 # A name with spaces and letters outside ASCII, which the download must keep.
 SPECIAL_NAME = "Ñorn und Grendel – müde.creature"
 
-# Each case: the input files picked together, from the inputs folder.
+# The exports make-web-inputs writes, named by moniker as the game names them.
+LILO = "063-wind-gvqyh-ul36x-6hf64-rdnl2.creature"
+OLD_AGE = "041-bold-xz3k1-tt9wp-mm2ka-4rf8e.creature"
+BARE = "017-moss-k2p9q-a7c3v-uu1m0-d8s6w.creature"
+
+# Each case: the input files given together, from the inputs folder, by the
+# file picker or dropped on the drop zone.
 CASES = [
-    ("the example", ["dead-creature.pray"]),
-    ("an alive creature", ["alive.creature"]),
-    ("a file that is not PRAY", ["not-pray.txt"]),
-    ("a damaged stream", ["damaged.creature"]),
-    ("a creature without a LifeFaculty record", ["no-life.creature"]),
-    ("a record after bytes 0xFF", ["after-ff.creature"]),
-    ("several files at once", ["dead-creature.pray", "not-pray.txt", "alive.creature"]),
-    ("a name with spaces and non-ASCII letters", [SPECIAL_NAME]),
+    ("the example", ["dead-creature.pray"], "pick"),
+    ("an alive creature", ["alive.creature"], "pick"),
+    ("a file that is not PRAY", ["not-pray.txt"], "pick"),
+    ("a creature block that is not a creature archive", ["not-archive.creature"], "pick"),
+    ("a LifeFaculty record cut short", ["cut-short.creature"], "pick"),
+    ("a damaged stream", ["damaged.creature"], "pick"),
+    ("a creature without a LifeFaculty record", ["no-life.creature"], "pick"),
+    ("a record after bytes 0xFF", ["after-ff.creature"], "pick"),
+    ("an export with every block and tag", [LILO], "pick"),
+    ("a creature that died of old age", [OLD_AGE], "pick"),
+    ("an export without an information block or photographs", [BARE], "pick"),
+    ("several files at once", ["dead-creature.pray", "not-pray.txt", "alive.creature"], "pick"),
+    ("a name with spaces and non-ASCII letters", [SPECIAL_NAME], "pick"),
+    ("several exports dropped at once", [LILO, "not-pray.txt", OLD_AGE], "drop"),
 ]
 # Decodes past the page's memory; run from disk only, it takes seconds.
-OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"])
+OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"], "pick")
+
+# The kind of failure the page must be told for each file that fails.
+FAILURE_KINDS = {
+    "not-pray.txt": "not-pray-file",
+    "not-archive.creature": "not-creature-archive",
+    "cut-short.creature": "life-faculty-cut-short",
+    "damaged.creature": "damaged-stream",
+    "no-life.creature": "no-life-faculty",
+    "huge.pray": "out-of-memory",
+}
+
+
+def rgba_from_rgb565(red, green, blue):
+    """A photograph's pixel as the page draws it."""
+    return [(red << 3) | (red >> 2), (green << 2) | (green >> 4), (blue << 3) | (blue >> 2), 255]
+
+
+# What each export's card shows. The photograph is the last one's: its
+# background differs from the first's.
+LAST_PHOTO_CORNER = rgba_from_rgb565(10, 40, 24)
+CARDS = {
+    LILO: {"who": "Lilo, a female Norn", "stage": "Life stage: adult",
+           "world": "Home world: Zo\u00eb\u2019s Albia", "time": "2024-03-03T14:05:00.000Z",
+           "photo": LAST_PHOTO_CORNER, "old age": False},
+    OLD_AGE: {"who": "Grumbold, a male Ettin", "stage": "Life stage: senile", "world": None,
+              "time": None, "photo": rgba_from_rgb565(20, 30, 12), "old age": True},
+    BARE: {"who": None, "stage": "Life stage: adult", "world": None, "time": None,
+           "photo": None, "old age": False},
+}
+# The photograph's size.
+PHOTO_SIZE = [119, 139]
+
+# Screenshots left in the site folder: after which case, the file, and the
+# window's height, enough for the top of the page and the newest cards.
+SCREENSHOTS = {
+    "an export with every block and tag": ("screenshot-card.png", 1230),
+    "a creature that died of old age": ("screenshot-old-age.png", 1340),
+    "several exports dropped at once": ("screenshot-several.png", 2150),
+}
 
 
 def native_run(native, path):
@@ -111,10 +167,67 @@ def downloaded(folder, name):
     return path.read_bytes()
 
 
-def check_case(driver, inputs, natives, downloads, files):
-    """What is wrong with the page's handling of `files`, or ""."""
+def give_files(driver, paths, how):
+    """Gives the page `paths` through its file picker, or by a drop on its
+    drop zone: a DataTransfer holding the files, read in by an input of the
+    test's own, in a synthetic drop event."""
+    if how == "pick":
+        driver.find_element(By.ID, "picker").send_keys("\n".join(paths))
+        return
+    carrier = driver.execute_script(
+        "const input = document.createElement('input');"
+        "input.type = 'file'; input.multiple = true; input.id = 'test-carrier';"
+        "document.body.append(input); return input;")
+    carrier.send_keys("\n".join(paths))
+    driver.execute_script(
+        "const input = document.getElementById('test-carrier');"
+        "const carried = new DataTransfer();"
+        "for (const file of input.files) carried.items.add(file);"
+        "const zone = document.getElementById('drop-zone');"
+        "zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: carried, bubbles: true, cancelable: true }));"
+        "zone.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));"
+        "input.remove();")
+
+
+def card_faults(driver, name, item):
+    """What is wrong with the card of file `name` in list item `item`."""
+    faults = []
+    texts = {what: [e.text for e in item.find_elements(By.CSS_SELECTOR, selector)]
+             for what, selector in [("who", ".creature .who"), ("stage", ".creature .stage"),
+                                    ("world", ".creature .world"), ("old age", ".old-age"),
+                                    ("unknown", ".creature .unknown")]}
+    expected = CARDS.get(name)
+    if expected is None:
+        if texts["old age"]:
+            faults.append(f"{name}: an old-age warning")
+        return faults
+    for what in ["who", "stage", "world"]:
+        want = [expected[what]] if expected[what] else []
+        if texts[what] != want:
+            faults.append(f"{name}: {what} shows {texts[what]}, not {want}")
+    if not expected["who"] and not texts["unknown"]:
+        faults.append(f"{name}: does not say that its creature is not known")
+    times = [e.get_attribute("datetime") for e in item.find_elements(By.CSS_SELECTOR, ".creature time")]
+    if times != ([expected["time"]] if expected["time"] else []):
+        faults.append(f"{name}: export time {times}, not {expected['time']}")
+    old_age = bool(texts["old age"]) and "died of old age" in texts["old age"][0]
+    if old_age != expected["old age"]:
+        faults.append(f"{name}: old-age warning {texts['old age']}")
+    photo = driver.execute_script(
+        "const canvas = arguments[0].querySelector('.creature canvas.photo');"
+        "return canvas && [canvas.width, canvas.height,"
+        " Array.from(canvas.getContext('2d').getImageData(0, 0, 1, 1).data)];", item)
+    want_photo = [*PHOTO_SIZE, expected["photo"]] if expected["photo"] else None
+    if photo != want_photo:
+        faults.append(f"{name}: photograph {photo}, not {want_photo}")
+    return faults
+
+
+def check_case(driver, inputs, natives, downloads, files, how, revived):
+    """What is wrong with the page's handling of `files`, or "". Appends the
+    files that were revived to `revived`."""
     before = len(driver.find_elements(By.CSS_SELECTOR, "li.file"))
-    driver.find_element(By.ID, "picker").send_keys("\n".join(str(inputs / f) for f in files))
+    give_files(driver, [str(inputs / f) for f in files], how)
     WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(
         lambda d: len(d.find_elements(By.CSS_SELECTOR, "li.file.revived, li.file.failed")) >=
         before + len(files))
@@ -127,18 +240,23 @@ def check_case(driver, inputs, natives, downloads, files):
         if shown_name != name:
             faults.append(f"{name}: shown as {shown_name!r}")
         exact = "".join(e.get_attribute("textContent") + "\n"
-                        for e in item.find_elements(By.CSS_SELECTOR, ".exact"))
+                        for e in item.find_elements(By.CSS_SELECTOR, ".stderr"))
         if exact != stderr:
             faults.append(f"{name}: shows {exact!r}, the filter wrote {stderr!r}")
         if not item.find_element(By.CSS_SELECTOR, ".summary").text:
             faults.append(f"{name}: no summary")
+        faults += card_faults(driver, name, item)
         links = item.find_elements(By.CSS_SELECTOR, "a.download")
         if status != 0:
+            kinds = [e.get_attribute("data-kind") for e in item.find_elements(By.CSS_SELECTOR, ".report")]
             if links:
                 faults.append(f"{name}: a download after exit status {status}")
             elif not item.find_elements(By.CSS_SELECTOR, ".report .plain"):
                 faults.append(f"{name}: the report has no explanation")
+            elif kinds != [FAILURE_KINDS.get(name)]:
+                faults.append(f"{name}: told of a failure of kind {kinds}, not {FAILURE_KINDS.get(name)}")
             continue
+        revived.append(name)
         if len(links) != 1 or links[0].get_attribute("download") != revived_name(name):
             faults.append(f"{name}: no download named {revived_name(name)}")
             continue
@@ -151,12 +269,70 @@ def check_case(driver, inputs, natives, downloads, files):
     return "; ".join(faults)
 
 
+def unique_name(taken, name):
+    """As the page names a second file of the same name in the .zip."""
+    stem, dot, extension = name.rpartition(".")
+    if not (dot and stem):
+        stem, extension = name, ""
+    unique, copy = name, 2
+    while unique in taken:
+        unique = f"{stem} ({copy}){dot}{extension}" if extension else f"{stem} ({copy})"
+        copy += 1
+    return unique
+
+
+def check_zip(driver, natives, downloads, revived):
+    """What is wrong with the .zip of all revived files, or "": it must hold
+    each file the page revived, in order, as the native filter writes it."""
+    button = driver.find_element(By.ID, "zip-button")
+    if not button.is_displayed():
+        return "no button for all revived files"
+    if str(len(revived)) not in button.text:
+        return f"the button says {button.text!r} after {len(revived)} revived files"
+    folder = Path(tempfile.mkdtemp(dir=downloads))
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": str(folder)})
+    button.click()
+    zipped = downloaded(folder, "revived-creatures.zip")
+    if zipped is None:
+        return "no revived-creatures.zip"
+    zip_path = folder / "revived-creatures.zip"
+    with zipfile.ZipFile(zip_path) as archive:
+        entries = [(info.filename, archive.read(info)) for info in archive.infolist()]
+    taken = {}
+    expected = []
+    for name in revived:
+        unique = unique_name(taken, revived_name(name))
+        taken[unique] = True
+        expected.append((unique, natives[name][1]))
+    if [n for n, _ in entries] != [n for n, _ in expected]:
+        return f"the .zip holds {[n for n, _ in entries]}, not {[n for n, _ in expected]}"
+    wrong = [n for (n, data), (_, want) in zip(entries, expected) if data != want]
+    return f"{wrong} differ from the filter's standard output" if wrong else ""
+
+
+def check_refused_worker(driver, url, inputs, site):
+    """What is wrong with the page's message when the browser refuses to start
+    its worker, as some do for a page opened from disk, or ""."""
+    driver.get(url)
+    driver.execute_script("window.Worker = function () { throw new Error('refused'); };")
+    give_files(driver, [str(inputs / "alive.creature")], "pick")
+    problem = driver.find_element(By.ID, "problem")
+    WebDriverWait(driver, 30).until(lambda d: problem.is_displayed())
+    driver.execute_script("window.scrollTo(0, 0)")
+    driver.save_screenshot(str(site / "screenshot-refused.png"))
+    text = problem.text
+    missing = [words for words in ["unpacked the .zip", "build-web", "python3 -m http.server",
+                                   "http://localhost:8000/"] if words not in text]
+    return f"the message lacks {missing}: {text!r}" if missing else ""
+
+
 def main():
     site, native, inputs, example = (Path(arg).resolve() for arg in sys.argv[1:5])
     shutil.copyfile(example, inputs / "dead-creature.pray")
     shutil.copyfile(example, inputs / SPECIAL_NAME)
     natives = {name: native_run(native, inputs / name)
-               for _, files in CASES for name in files}
+               for _, files, _ in CASES for name in files}
     natives["huge.pray"] = (1, b"", "Error: out of memory\n")
 
     server = http.server.ThreadingHTTPServer(
@@ -188,11 +364,21 @@ def main():
             focused = driver.execute_script("return document.activeElement.id")
             report(f"{place}: the file picker takes the keyboard's focus",
                    "" if focused == "picker" else f"the first Tab focuses {focused!r}")
-            for what, files in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
-                report(f"{place}: {what}", check_case(driver, inputs, natives, downloads, files))
-                if first and files == ["dead-creature.pray"]:
+            revived = []
+            for what, files, how in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
+                report(f"{place}: {what}{' (dropped)' if how == 'drop' else ''}",
+                       check_case(driver, inputs, natives, downloads, files, how, revived))
+                if what == "the example":
+                    shown = driver.find_element(By.ID, "download-all").is_displayed()
+                    report(f"{place}: no .zip button for one revived file",
+                           "the button is shown" if shown else "")
+                if first and what in SCREENSHOTS:
+                    screenshot, height = SCREENSHOTS[what]
+                    driver.set_window_size(1000, height)
                     driver.execute_script("window.scrollTo(0, 0)")
-                    driver.save_screenshot(str(site / "screenshot.png"))
+                    driver.save_screenshot(str(site / screenshot))
+                    driver.set_window_size(1000, 800)
+            report(f"{place}: a .zip of all revived files", check_zip(driver, natives, downloads, revived))
             problem = driver.find_element(By.ID, "problem")
             report(f"{place}: no problem shown", "" if not problem.is_displayed() else problem.text)
             requests = network_requests(driver)
@@ -201,6 +387,9 @@ def main():
                    "" if not requests and served == 0 else f"{requests}, {served} served")
             errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
             report(f"{place}: no errors in the console", "; ".join(e[:300] for e in errors))
+            if first:
+                report(f"{place}: a refused worker is met with what to do",
+                       check_refused_worker(driver, url, inputs, site))
     finally:
         driver.quit()
         server.shutdown()

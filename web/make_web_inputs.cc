@@ -1,8 +1,11 @@
 // Writes the browser tests' input files into the folder it is given: a
-// creature that is alive, a file that is not PRAY, a creature whose archive
-// holds a damaged stream, one without a LifeFaculty record, one whose record
-// follows bytes 0xFF, and a file that decodes to more memory than the page
-// may use.
+// creature that is alive, a file that is not PRAY, a creature block that is
+// not a creature archive, a creature whose archive holds a damaged stream,
+// one without a LifeFaculty record, one whose record is cut short, one whose
+// record follows bytes 0xFF, a file that decodes to more memory than the
+// page may use, and three exports as the game writes them: Lilo with every
+// block and tag, a creature that died of old age, and one without an
+// information block or photographs.
 #include <zlib.h>
 
 #include <cstdio>
@@ -10,7 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "export_fixtures.h"
 #include "fixtures.h"
+#include "main/resurrection.h"
 
 namespace {
 
@@ -64,11 +69,29 @@ int main(int argc, char** argv) {
   Bytes damaged_archive = creature_archive(creature_payload());
   damaged_archive.back() ^= 0xFF;  // the stream's Adler-32 value
   const Bytes huge_stream = zeros_stream(HUGE_DATA_SIZE);
+  Bytes cut_payload = creature_payload();
+  cut_payload.resize(window_index() + LIFE_FACULTY_WINDOW_SIZE / 2);
+  ExportShape old_age = lilo_export();
+  old_age.moniker = "041-bold-xz3k1-tt9wp-mm2ka-4rf8e";
+  old_age.record_life_stage = 7;
+  old_age.integers = {{"Creature Life Stage", 6}, {"Gender", 1}, {"Genus", 3}};
+  old_age.strings = {{"Creature Name", "Grumbold"}};
+  old_age.photos = {rgb565(20, 30, 12)};
+  ExportShape bare = lilo_export();
+  bare.moniker = "017-moss-k2p9q-a7c3v-uu1m0-d8s6w";
+  bare.integers.clear();
+  bare.strings.clear();
+  bare.photos.clear();
 
   const std::pair<std::string, Bytes> inputs[] = {
       {"alive.creature",
        pray_file({creature_block("alive-norn.creature", CreatureShape{.state = 1, .locus_bits = 0})})},
       {"not-pray.txt", bytes_of("Dear diary, my norn died.\n")},
+      {"not-archive.creature",
+       pray_file({compressed_block("CREA", "not-archive.creature", bytes_of("a diary entry"))})},
+      {"cut-short.creature",
+       pray_file({compressed_block("CREA", "cut-short.creature",
+                                   creature_archive(cut_payload))})},
       {"damaged.creature",
        pray_file({compressed_block("CREA", "damaged.creature", damaged_archive)})},
       {"no-life.creature",
@@ -79,6 +102,9 @@ int main(int argc, char** argv) {
            "CREA", "after-ff.creature",
            creature_archive(concat({Bytes(4096, 0xFF), creature_payload()})))})},
       {"huge.pray", pray_file({raw_block("FILE", "zeros", huge_stream, HUGE_DATA_SIZE, 1)})},
+      {lilo_export().moniker + ".creature", exported_creature(lilo_export())},
+      {old_age.moniker + ".creature", exported_creature(old_age)},
+      {bare.moniker + ".creature", exported_creature(bare)},
   };
   for (const auto& [name, bytes] : inputs) {
     if (!write_file(folder / name, bytes)) {

@@ -1,14 +1,14 @@
-// The worker's own code: runs the filter on each file it is sent, one fresh
-// module instance per file, and sends back the exit status, the output and
-// what the run wrote to standard error.
+// The worker's own code: for each file it is sent, reads what the file says
+// about its creature and runs the filter on it, each in a fresh module
+// instance, and sends back the summary, then the exit status, the output,
+// the notes and failure the run handed over and what it wrote to standard
+// error.
 
 /** How many bytes of a file are read into the module at a time. */
 const SLICE_SIZE = 16 * 1024 * 1024;
 /** How much of standard error is kept to show; a report on a large file that
  * is not PRAY lists every byte and can run to hundreds of megabytes. */
 const SHOWN_ERROR_BYTES = 1024 * 1024;
-/** The report the filter writes when memory runs out. */
-const OUT_OF_MEMORY_REPORT = 'Error: out of memory\n';
 
 /** Thrown by Module.endRun to leave a run that ended where it stopped. */
 class RunEnded {
@@ -28,13 +28,44 @@ function joined(pieces) {
   return whole;
 }
 
+/** A module instance that reads `file` and hands what it gives to `handlers`. */
+async function moduleFor(file, handlers) {
+  const instance = await createPrayResurrect({
+    ...handlers,
+    // The worker may read a file synchronously, a slice at a time, straight
+    // into the room the program made for it.
+    readInput: (room, size) => {
+      const reader = new FileReaderSync();
+      for (let offset = 0; offset < size; offset += SLICE_SIZE) {
+        const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
+        instance.HEAPU8.set(new Uint8Array(slice), room + offset);
+      }
+    },
+  });
+  return instance;
+}
+
+/** What `file` says about its creature, or null where it cannot be read. */
+async function describe(file) {
+  let summary = null;
+  const instance = await moduleFor(file, { takeSummary: (given) => (summary = given) });
+  try {
+    instance._describe(file.size);
+  } catch {
+    // The card only shows less; the run goes on in an instance of its own.
+  }
+  return summary;
+}
+
 /** Runs the filter over `file`; resolves to what the page shows of it. */
 async function revive(file) {
   const output = [];
   const error = [];
+  const notes = [];
+  let failure = null;
   let errorBytes = 0;
   let keptBytes = 0;
-  const instance = await createPrayResurrect({
+  const instance = await moduleFor(file, {
     takeOutput: (bytes) => output.push(bytes),
     takeError: (bytes) => {
       errorBytes += bytes.length;
@@ -44,15 +75,8 @@ async function revive(file) {
         keptBytes += Math.min(room, bytes.length);
       }
     },
-    // The worker may read a file synchronously, a slice at a time, straight
-    // into the room the filter made for it.
-    readInput: (room, size) => {
-      const reader = new FileReaderSync();
-      for (let offset = 0; offset < size; offset += SLICE_SIZE) {
-        const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
-        instance.HEAPU8.set(new Uint8Array(slice), room + offset);
-      }
-    },
+    takeNote: (kind, state, text) => notes.push(kind === 'not-dead' ? { kind, state, text } : { kind, text }),
+    takeFailure: (kind, code, text) => (failure = { kind, code, text }),
     endRun: (status) => {
       throw new RunEnded(status);
     },
@@ -61,22 +85,16 @@ async function revive(file) {
   try {
     status = instance._run(file.size);
   } catch (thrown) {
-    if (thrown instanceof RunEnded) {
-      status = thrown.status;
-    } else if (thrown instanceof RangeError || typeof thrown === 'number') {
-      // The browser could not give this worker the memory to read the file,
-      // or the program asked for a buffer past what 32-bit WebAssembly can
-      // address, which the standard library refuses with an exception.
-      status = 1;
-      error.push(new TextEncoder().encode(OUT_OF_MEMORY_REPORT));
-      errorBytes += OUT_OF_MEMORY_REPORT.length;
-    } else {
-      throw thrown;
-    }
+    // Anything but the run's own end is a fault of the page or the browser
+    // (a file that cannot be read, say), which the page reports as it is.
+    if (!(thrown instanceof RunEnded)) throw thrown;
+    status = thrown.status;
   }
   return {
     status,
     output: status === 0 ? new Blob(output) : null,
+    notes,
+    failure,
     errorText: new TextDecoder().decode(joined(error)),
     errorBytes,
   };
@@ -89,6 +107,9 @@ self.onmessage = (message) => {
   queue = queue.then(async () => {
     self.postMessage({ id, kind: 'started' });
     try {
+      const summary = await describe(file);
+      const pixels = summary?.photo?.pixels;
+      self.postMessage({ id, kind: 'described', summary }, pixels ? [pixels.buffer] : []);
       self.postMessage({ id, kind: 'done', ...(await revive(file)) });
     } catch (thrown) {
       self.postMessage({ id, kind: 'failed', text: String(thrown) });

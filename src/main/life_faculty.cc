@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "main/messages.h"
-#include "parsers/bytes.h"
+#include "parsers/byte_search.h"
 
 namespace {
 
@@ -12,6 +12,14 @@ namespace {
 constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
 
 }  // namespace
+
+std::optional<std::size_t> find_life_faculty_window(ByteView payload) {
+  const std::optional<std::size_t> signature = find_bytes(payload, LIFE_FACULTY_SIGNATURE);
+  if (!signature) return std::nullopt;
+  const std::size_t start = *signature + LIFE_FACULTY_SIGNATURE.size();
+  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return std::nullopt;
+  return start;
+}
 
 CreatureNotes patch_life_faculty(LifeFacultyWindow window) {
   CreatureNotes notes;

@@ -6,8 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "parsers/bytes.h"
 
 /// Marks the LifeFaculty record in a creature's payload: the length-prefixed
 /// words "LifeFaculty" and "OBST".
@@ -42,6 +45,10 @@ struct CreatureNotes {
 
   bool empty() const { return !not_dead && !locus_cleared; }
 };
+
+/// Where the LifeFaculty window of `payload` starts: right after the first
+/// signature, if the whole window follows it.
+std::optional<std::size_t> find_life_faculty_window(ByteView payload);
 
 /// Sets a dead state to alive and clears a non-zero death trigger locus.
 CreatureNotes patch_life_faculty(LifeFacultyWindow window);

@@ -1,0 +1,79 @@
+// Reading what a PRAY file says about its creature.
+#include "main/creature_summary.h"
+
+#include <algorithm>
+
+#include "main/life_faculty.h"
+#include "main/resurrection.h"
+#include "parsers/creature_archive.h"
+#include "parsers/pray_file.h"
+#include "parsers/tag_block.h"
+
+namespace {
+
+/// The decoded data of a stored block, or nothing when it cannot be decoded.
+std::optional<Bytes> decoded_data(const StoredBlock& stored) {
+  Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
+  if (!block.has_value()) return std::nullopt;
+  return std::move(block.value().data);
+}
+
+void read_information(ByteView data, CreatureSummary& summary) {
+  const TagBlock tags = read_tag_block(data);
+  summary.has_information = true;
+  summary.name = tags.string(CREATURE_NAME_TAG);
+  summary.genus = tags.integer(GENUS_TAG);
+  summary.gender = tags.integer(GENDER_TAG);
+  summary.life_stage = tags.integer(LIFE_STAGE_TAG);
+  summary.world = tags.string(WORLD_NAME_TAG);
+  summary.exported_at = tags.integer(EXPORTED_AT_TAG);
+}
+
+/// The life stage in the LifeFaculty record that the filter patches: the
+/// first behind its signature in the archive's payload.
+std::optional<std::int32_t> record_life_stage(ByteView archive) {
+  Expected<Bytes, FormatError> payload = decode_archive(archive);
+  if (!payload.has_value()) return std::nullopt;
+  const Bytes& bytes = payload.value();
+  const std::optional<std::size_t> window = find_life_faculty_window(bytes);
+  if (!window) return std::nullopt;
+  // Modular since C++20: the two's complement value the record holds.
+  return static_cast<std::int32_t>(read_u32_le(bytes, *window + LIFE_STAGE_OFFSET));
+}
+
+}  // namespace
+
+CreatureSummary summarise_creature(ByteView file) {
+  CreatureSummary summary;
+  Expected<PrayScan, FormatError> scan = scan_pray_file(file);
+  if (!scan.has_value()) return summary;
+  const std::vector<StoredBlock>& blocks = scan.value().blocks;
+  const auto of_type = [](const auto& type) {
+    return [type](const StoredBlock& block) {
+      return std::equal(type.begin(), type.end(), block.block_type().begin());
+    };
+  };
+
+  const auto information = std::find_if(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
+    return std::any_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
+                       [&](const auto& type) {
+                         return std::equal(type.begin(), type.end(), block.block_type().begin());
+                       });
+  });
+  if (information != blocks.end()) {
+    if (std::optional<Bytes> data = decoded_data(*information)) read_information(*data, summary);
+  }
+
+  const auto photo = std::find_if(blocks.rbegin(), blocks.rend(), of_type(PHOTO_BLOCK_TYPE));
+  if (photo != blocks.rend()) {
+    if (std::optional<Bytes> data = decoded_data(*photo)) summary.photo = read_first_s16_image(*data);
+  }
+
+  const auto creature = std::find_if(blocks.begin(), blocks.end(), of_type(CREATURE_BLOCK_TYPE));
+  if (creature != blocks.end()) {
+    if (std::optional<Bytes> data = decoded_data(*creature)) {
+      summary.record_life_stage = record_life_stage(*data);
+    }
+  }
+  return summary;
+}
