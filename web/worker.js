@@ -10,13 +10,6 @@ const SLICE_SIZE = 16 * 1024 * 1024;
  * is not PRAY lists every byte and can run to hundreds of megabytes. */
 const SHOWN_ERROR_BYTES = 1024 * 1024;
 
-/** Thrown by Module.endRun to leave a run that ended where it stopped. */
-class RunEnded {
-  constructor(status) {
-    this.status = status;
-  }
-}
-
 /** The byte arrays `pieces`, one after another, in one array. */
 function joined(pieces) {
   const whole = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
@@ -33,12 +26,12 @@ async function moduleFor(file, handlers) {
   const instance = await createPrayResurrect({
     ...handlers,
     // The worker may read a file synchronously, a slice at a time, straight
-    // into the room the program made for it.
-    readInput: (room, size) => {
+    // into the buffer the program made for it.
+    readInput: (into, size) => {
       const reader = new FileReaderSync();
       for (let offset = 0; offset < size; offset += SLICE_SIZE) {
         const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
-        instance.HEAPU8.set(new Uint8Array(slice), room + offset);
+        instance.HEAPU8.set(new Uint8Array(slice), into + offset);
       }
     },
   });
@@ -69,27 +62,19 @@ async function revive(file) {
     takeOutput: (bytes) => output.push(bytes),
     takeError: (bytes) => {
       errorBytes += bytes.length;
-      const room = SHOWN_ERROR_BYTES - keptBytes;
-      if (room > 0) {
-        error.push(bytes.subarray(0, room));
-        keptBytes += Math.min(room, bytes.length);
+      const left = SHOWN_ERROR_BYTES - keptBytes;
+      if (left > 0) {
+        error.push(bytes.subarray(0, left));
+        keptBytes += Math.min(left, bytes.length);
       }
     },
     takeNote: (kind, state, text) => notes.push(kind === 'not-dead' ? { kind, state, text } : { kind, text }),
     takeFailure: (kind, code, text) => (failure = { kind, code, text }),
-    endRun: (status) => {
-      throw new RunEnded(status);
-    },
   });
-  let status;
-  try {
-    status = instance._run(file.size);
-  } catch (thrown) {
-    // Anything but the run's own end is a fault of the page or the browser
-    // (a file that cannot be read, say), which the page reports as it is.
-    if (!(thrown instanceof RunEnded)) throw thrown;
-    status = thrown.status;
-  }
+  // The run returns its exit status. Anything it throws is a fault of the
+  // page, the browser or the program (a file that cannot be read, say),
+  // which the page reports as it is, never as running out of memory.
+  const status = instance._run(file.size);
   return {
     status,
     output: status === 0 ? new Blob(output) : null,
