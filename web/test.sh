@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web page in build-web/ and runs its browser tests in headless
-# Chromium against the native filter built with zlib, which must write the
-# same bytes. Installs what is missing first: emscripten, Chromium and its
+# Builds the web page in build-web/, tests its worker under node, and runs
+# its browser tests in headless Chromium against the native filter built
+# with zlib, which must write the same bytes. Installs what is missing first: emscripten, Chromium and its
 # driver with apt-get, zlib's sources with npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +17,10 @@ listing=$(cmake -E tar tf build-web/pray-resurrect-*-web.zip)
 for notice in LICENSE THIRD-PARTY-NOTICES; do
   grep -qx -- "$notice" <<<"$listing" || { echo "the site .zip lacks $notice"; exit 1; }
 done
+
+# A run that throws is reported as it is, not as out of memory: the worker
+# under node.
+node web/worker_test.js build-web/worker-bundle.js
 
 # The native filter with zlib, in the zlib preset's build-zlib/, and the test
 # inputs: the web-inputs build preset builds only those two targets.

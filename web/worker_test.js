@@ -1,0 +1,59 @@
+// Checks the worker's way with a run that throws: a file whose reading
+// throws, as an Error or as the bare number that a C++ exception of a build
+// without WebAssembly exceptions is, must come back as the failure it is,
+// never as running out of memory or as a finished run. Runs the worker
+// bundle under node, with a stand-in for the browser's worker scope.
+//
+//   node web/worker_test.js build-web/worker-bundle.js
+'use strict';
+const fs = require('fs');
+const vm = require('vm');
+
+/** What reading each file throws, by its id. */
+const THROWN = { 1: new Error('the file could not be read'), 2: 12345 };
+
+const posted = [];
+let reading = 0;
+const scope = { postMessage: (message) => posted.push(message) };
+const context = vm.createContext({
+  self: scope,
+  FileReaderSync: class {
+    readAsArrayBuffer() {
+      throw THROWN[reading];
+    }
+  },
+  Blob,
+  TextDecoder,
+  TextEncoder,
+  URL,
+  WebAssembly,
+  console,
+  setTimeout,
+  clearTimeout,
+  performance,
+});
+vm.runInContext(`${fs.readFileSync(process.argv[2], 'utf8')}\nprayResurrectWorker();`, context);
+
+/** A file whose reading throws what THROWN says for `id`. */
+const file = (id) => ({ size: 1000, slice: () => ((reading = id), {}) });
+for (const id of Object.keys(THROWN)) scope.onmessage({ data: { id: Number(id), file: file(Number(id)) } });
+
+const deadline = Date.now() + 30000;
+const ends = () => posted.filter((message) => ['failed', 'done'].includes(message.kind));
+(function check() {
+  if (ends().length < Object.keys(THROWN).length) {
+    if (Date.now() > deadline) {
+      console.error('worker_test: the worker did not answer for every file');
+      process.exit(1);
+    }
+    setTimeout(check, 50);
+    return;
+  }
+  for (const end of ends()) {
+    if (end.kind !== 'failed' || !String(end.text).includes(String(THROWN[end.id].message ?? THROWN[end.id]))) {
+      console.error(`worker_test: a run that threw came back as ${JSON.stringify(end)}`);
+      process.exit(1);
+    }
+  }
+  console.log('worker_test: a run that throws is reported as it is, not as out of memory');
+})();
