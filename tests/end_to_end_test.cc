@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "filter_properties.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 #include "process_runner.h"
@@ -50,7 +51,7 @@ Bytes read_file(const char* path) {
 
 /// The blocks of a PRAY file, which must hold complete blocks only.
 PrayFile blocks_of(const Bytes& file) {
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(file);
+  Expected<PrayParse, FormatError> parsed = parse_pray_file(file);
   EXPECT_TRUE(parsed.has_value());
   if (!parsed.has_value()) return {};
   EXPECT_EQ(parsed.value().rest_start, file.size()) << "output holds complete blocks only";
@@ -102,12 +103,15 @@ struct RunCase {
   std::optional<Bytes> out = std::nullopt;
 };
 
-/// Runs every case and expects its exit code, standard error and output;
-/// returns the outcomes, in order, for further checks.
-std::vector<Outcome> expect_outcomes(std::span<const RunCase> cases) {
+/// Runs every case, with `threads` threads where it is not 0, and expects
+/// its exit code, standard error and output; returns the outcomes, in
+/// order, for further checks.
+std::vector<Outcome> expect_outcomes(std::span<const RunCase> cases, std::size_t threads = 0) {
   std::vector<Outcome> outcomes;
   for (const RunCase& test : cases) {
-    Outcome outcome = run(test.launch);
+    Launch launch = test.launch;
+    if (threads != 0) launch.threads = threads;
+    Outcome outcome = run(launch);
     EXPECT_EQ(outcome.exit_code, test.exit_code) << test.name;
     EXPECT_EQ(outcome.err, test.err) << test.name;
     if (test.out) {
@@ -250,13 +254,11 @@ TEST(EndToEnd, EveryThreadCountWritesTheSameAndReportsTheFirstFailingBlock) {
        {.input = pray_file({photo, no_record, history, photo, damaged_block, photo})},
        101, UNDECODABLE_REPORT, Bytes{}},
   };
-  use_threads(1);
-  const std::vector<Outcome> alone = expect_outcomes(cases);
+  const std::vector<Outcome> alone = expect_outcomes(cases, 1);
   EXPECT_EQ(blocks_of(alone[1].out).size(), 3U);
   EXPECT_EQ(blocks_of(alone[2].out).size(), 2U);
   for (const std::size_t threads : std::initializer_list<std::size_t>{2, 8}) {
-    use_threads(threads);
-    const std::vector<Outcome> outcomes = expect_outcomes(cases);
+    const std::vector<Outcome> outcomes = expect_outcomes(cases, threads);
     for (std::size_t i = 0; i < alone.size(); ++i) {
       EXPECT_EQ(outcomes[i].out, alone[i].out) << cases[i].name << ", " << threads << " threads";
     }
@@ -386,6 +388,33 @@ TEST(EndToEnd, TerminalsAreRefusedBeforeAnythingIsRead) {
        error_report(expected::INPUT_IS_TERMINAL)},
   };
   expect_outcomes(cases);
+}
+
+TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedAndLeftAsItWas) {
+  const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  const std::string path = testing::TempDir() + "pray-resurrect-same-file-" +
+                           std::to_string(getpid());
+  const struct {
+    const char* shell;
+    Stream out;
+    /// What the file holds after the run: the shell has emptied it for ">".
+    Bytes left;
+  } cases[] = {
+      {"< file > file", Stream::SameFile, Bytes{}},
+      {"< file >> file", Stream::SameFileAppend, example},
+  };
+  for (const auto& test : cases) {
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(example.data()),
+                 static_cast<std::streamsize>(example.size()));
+    }
+    const Outcome outcome = run({.in = Stream::SameFile, .out = test.out, .path = path});
+    EXPECT_EQ(outcome.exit_code, 1) << test.shell;
+    EXPECT_EQ(outcome.err, error_report(expected::SAME_FILE)) << test.shell;
+    EXPECT_EQ(read_file(path.c_str()), test.left) << test.shell;
+  }
+  (void)std::remove(path.c_str());
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
