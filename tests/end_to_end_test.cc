@@ -420,7 +420,7 @@ TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedAndLeftAsItWas) {
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Each file needs little memory, unless buffers are sized by what the size
-  // fields claim, or keep the spare room that growing them left.
+  // fields claim, or keep the spare capacity that growing them left.
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
   const Bytes small_random = zlib_stream(random_bytes(std::size_t{16} * 1024));
   const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));
@@ -450,7 +450,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 
 TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
-  // Under this limit each file fits, but not the room its size fields would
+  // Under this limit each file fits, but not the capacity its size fields would
   // have reserved: 32 times the stored size of a block that claims 4 GiB,
   // and 8 times the payload stream of a creature, whose payload does not
   // shrink.
@@ -593,14 +593,20 @@ TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   const std::size_t decoded_size = std::size_t{256} << 20;
   const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
-  // Reserved up front from an honest size field, or grown from no hint.
-  for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
-    const Outcome outcome =
-        run({.input = pray_file({raw_block("GENE", "bomb", bomb, size_field, 1)}),
-             .address_space_limit = std::size_t{128} << 20});
-    EXPECT_EQ(outcome.exit_code, 1) << size_field;
-    EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY)) << size_field;
-    EXPECT_TRUE(outcome.out.empty()) << size_field;
+  // Reserved up front from an honest size field, or grown from no hint; on
+  // the run's own thread, and on the pool's threads, from which running out
+  // has to come back to the run.
+  for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+    for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
+      const Bytes block = raw_block("GENE", "bomb", bomb, size_field, 1);
+      const Outcome outcome = run({.input = pray_file({block, block, block}),
+                                   .threads = threads,
+                                   .address_space_limit = std::size_t{128} << 20});
+      EXPECT_EQ(outcome.exit_code, 1) << size_field << ", " << threads << " threads";
+      EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY))
+          << size_field << ", " << threads << " threads";
+      EXPECT_TRUE(outcome.out.empty()) << size_field << ", " << threads << " threads";
+    }
   }
 }
 #endif
