@@ -8,15 +8,15 @@ namespace {
 TEST(ShouldHoldWindow, OnlyAConsoleOfTheProcessesOwn) {
   const struct {
     const char* start;
-    bool input_is_console;
     unsigned long processes;
+    bool input_is_console;
     bool hold;
   } cases[] = {
-      {"double-clicked: its own console", true, 1, true},
-      {"from a command prompt, which shares the console", true, 2, false},
-      {"input from a file in its own console", false, 1, false},
-      {"no console at all", false, 0, false},
-      {"the console list could not be read", true, 0, false},
+      {"double-clicked: its own console", 1, true, true},
+      {"from a command prompt, which shares the console", 2, true, false},
+      {"input from a file in its own console", 1, false, false},
+      {"no console at all", 0, false, false},
+      {"the console list could not be read", 0, true, false},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(should_hold_window(test.input_is_console, test.processes), test.hold) << test.start;

@@ -60,9 +60,9 @@ PrayFile blocks_of(const Bytes& file) {
 
 /// Payload index of the LifeFaculty window.
 std::size_t record_window(const Bytes& payload) {
-  const auto found = std::search(payload.begin(), payload.end(),
-                                 LIFE_FACULTY_SIGNATURE.begin(),
-                                 LIFE_FACULTY_SIGNATURE.end());
+  const auto* const found = std::search(payload.begin(), payload.end(),
+                                        LIFE_FACULTY_SIGNATURE.begin(),
+                                        LIFE_FACULTY_SIGNATURE.end());
   return static_cast<std::size_t>(found - payload.begin()) + LIFE_FACULTY_SIGNATURE.size();
 }
 

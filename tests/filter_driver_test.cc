@@ -61,6 +61,10 @@ TEST(RunFilter, HandsOverTheNotesOfEachCreatureInFileOrder) {
     bool locus_cleared;
     bool operator==(const Told&) const = default;
   } want[] = {{false, 5, true}, {true, 1, false}, {true, 7, true}, {true, 3, false}};
+  // The quiet creature has no notes to hand over.
+  const std::string err = expected::LOCUS_NOTE + expected::not_dead_note(1) +
+                          expected::not_dead_note(7) + expected::LOCUS_NOTE +
+                          expected::not_dead_note(3);
   for (const std::size_t threads : {std::size_t{1}, SEVERAL_THREADS}) {
     std::vector<Told> told;
     const RunOptions options{.threads = threads, .on_notes = [&](const CreatureNotes& notes) {
@@ -68,10 +72,7 @@ TEST(RunFilter, HandsOverTheNotesOfEachCreatureInFileOrder) {
                              }};
     const MemoryRun run = run_filter_in_memory(file, options);
     EXPECT_EQ(run.exit_code, 0) << threads;
-    EXPECT_EQ(run.err, expected::LOCUS_NOTE + expected::not_dead_note(1) +
-                           expected::not_dead_note(7) + expected::LOCUS_NOTE +
-                           expected::not_dead_note(3))
-        << threads;
+    EXPECT_EQ(run.err, err) << threads;
     EXPECT_EQ(told, std::vector<Told>(std::begin(want), std::end(want))) << threads;
   }
 }

@@ -253,10 +253,12 @@ CreatureRevival revive_in_memory(ByteView block_data) {
 std::string check_filter_run(ByteView input, std::size_t output_budget) {
   // The notes as the run hands them over, which must be the ones it writes.
   std::string told;
-  const RunOptions several{.threads = SEVERAL_THREADS,
-                           .on_notes = [&](const CreatureNotes& notes) { told += notes_text(notes); }};
+  const RunOptions several{
+      .threads = SEVERAL_THREADS,
+      .on_notes = [&](const CreatureNotes& notes) { told += notes_text(notes); }};
   const MemoryRun run = run_filter_in_memory(input, several, output_budget);
-  const MemoryRun alone = run_filter_in_memory(input, {.threads = 1, .on_notes = {}}, output_budget);
+  const MemoryRun alone =
+      run_filter_in_memory(input, {.threads = 1, .on_notes = {}}, output_budget);
   if (run.exit_code != alone.exit_code || run.out != alone.out || run.err != alone.err) {
     return "the run with " + std::to_string(SEVERAL_THREADS) + " threads differs from the one with one";
   }
@@ -276,8 +278,9 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
                  ? ""
                  : "the run did not end as reading its input does";
     }
+    // The report lists the whole input.
     return run.exit_code == ERROR_EXIT_CODE &&
-                   run.err.starts_with(expected::ERROR_PREFIX + expected::TAG_FAILURE)
+                   run.err == expected::error_report(expected::tag_failure(input))
                ? ""
                : "a wrong magic is not reported as such";
   }
@@ -369,8 +372,9 @@ std::string check_pray_file_parse(ByteView input) {
 std::string check_creature_revival(ByteView block_data) {
   const CreatureRevival reviving = revive_in_memory(block_data);
   if (const std::optional<std::string> refusal = expected_refusal(block_data)) {
-    const bool refused = reviving.run.err == *refusal &&
-                         (reviving.run.exit_code == ERROR_EXIT_CODE || is_decoder_stop(reviving.run));
+    const bool refused =
+        reviving.run.err == *refusal &&
+        (reviving.run.exit_code == ERROR_EXIT_CODE || is_decoder_stop(reviving.run));
     return refused ? "" : "not refused with the report its archive calls for: " + reviving.run.err;
   }
   if (!reviving.data) return "a creature with a whole record was not revived: " + reviving.run.err;

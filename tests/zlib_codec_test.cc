@@ -67,7 +67,8 @@ TEST(InflateAll, RejectsInvalidStreams) {
   const Bytes good = zlib_stream(bytes_of("some creature data, some creature data"));
   const Bytes body(good.begin() + 2, good.end());
   const Bytes wrong_adler =
-      concat({Bytes(good.begin(), good.end() - 1), {static_cast<std::uint8_t>(good[good.size() - 1] ^ 1)}});
+      concat({Bytes(good.begin(), good.end() - 1),
+              {static_cast<std::uint8_t>(good[good.size() - 1] ^ 1)}});
   const Bytes corrupt_body = concat({{0x78, 0x9C, 0xFF}, Bytes(good.begin() + 3, good.end())});
 
   const struct {
