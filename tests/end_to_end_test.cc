@@ -390,7 +390,7 @@ TEST(EndToEnd, TerminalsAreRefusedBeforeAnythingIsRead) {
   expect_outcomes(cases);
 }
 
-TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedAndLeftAsItWas) {
+TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedWithNothingWritten) {
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   const std::string path = testing::TempDir() + "pray-resurrect-same-file-" +
                            std::to_string(getpid());
