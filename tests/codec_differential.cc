@@ -16,7 +16,7 @@ struct Encoder {
   /// The encoder's name.
   const char* name;
   /// Its deflate_zlib_append.
-  Status (*deflate_zlib_append)(ByteView, Bytes&);
+  FormatStatus (*deflate_zlib_append)(ByteView, Bytes&);
 };
 
 /// Both encoders.
@@ -37,7 +37,7 @@ std::optional<std::string> encoding_difference(ByteView data) {
         stream[1] != STREAM_HEADER[1]) {
       return std::string(encoder.name) + " wrote a stream without the level 6 header";
     }
-    const Expected<Bytes, DecodeError> decoded = inflate_all(stream, data.size());
+    const Expected<Bytes, FormatError> decoded = inflate_all(stream, data.size());
     if (!decoded.has_value() || !std::equal(decoded.value().begin(), decoded.value().end(),
                                             data.begin(), data.end())) {
       return std::string(encoder.name) + "'s stream does not decode back to the data";

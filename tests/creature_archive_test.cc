@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "expected_reports.h"
+#include "filter_properties.h"
 #include "fixtures.h"
 
 namespace {
 
 const Bytes HEADER(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end());
 
-TEST(DecodeArchive, WrongOrShortHeaderIsATagFailureOverTheWholeData) {
+TEST(DecodeArchive, WrongOrShortHeaderIsATagFailure) {
   Bytes wrong_marker = concat({HEADER, zlib_stream(bytes_of("payload"))});
   wrong_marker[77] = 0x0A;
   Bytes wrong_version = HEADER;
@@ -25,48 +26,46 @@ TEST(DecodeArchive, WrongOrShortHeaderIsATagFailureOverTheWholeData) {
       bytes_of("creatures evolution engine"),
   };
   for (const Bytes& data : cases) {
-    Expected<Bytes, ReadFailure> result = decode_archive(data);
+    Expected<Bytes, FormatError> result = decode_archive(data);
     ASSERT_FALSE(result.has_value()) << data.size();
-    const auto* failure = std::get_if<ParseFailure>(&result.error());
-    ASSERT_NE(failure, nullptr) << data.size();
-    EXPECT_EQ(failure->kind, ParseFailureKind::Tag);
-    EXPECT_EQ(failure->input, data);
+    EXPECT_EQ(result.error().kind, FormatErrorKind::Tag) << data.size();
+    // The report lists the whole of the block's data.
+    const CreatureRevival revival = revive_in_memory(data);
+    EXPECT_EQ(revival.run.err, expected::error_report(expected::tag_failure(data)))
+        << data.size();
   }
 }
 
 TEST(DecodeArchive, DecodesThePayloadAndDropsBytesAfterItsStream) {
   const Bytes payload = creature_payload();
   const Bytes archive = concat({HEADER, zlib_stream(payload), bytes_of("after")});
-  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
+  Expected<Bytes, FormatError> decoded = decode_archive(archive);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded.value(), payload);
 
-  Expected<Bytes, RunError> encoded = encode_archive(decoded.value());
+  Expected<Bytes, FormatError> encoded = encode_archive(decoded.value());
   ASSERT_TRUE(encoded.has_value());
-  Expected<Bytes, ReadFailure> again = decode_archive(encoded.value());
+  Expected<Bytes, FormatError> again = decode_archive(encoded.value());
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again.value(), payload);
   EXPECT_NE(encoded.value().size(), archive.size());
 }
 
 TEST(DecodeArchive, EmptyPayloadStreamIsNoFailure) {
-  Expected<Bytes, ReadFailure> decoded =
+  Expected<Bytes, FormatError> decoded =
       decode_archive(concat({HEADER, zlib_stream({})}));
   ASSERT_TRUE(decoded.has_value());
   EXPECT_TRUE(decoded.value().empty());
 }
 
 TEST(DecodeArchive, HeaderWithoutAStreamIsTheDecodersError) {
-  Expected<Bytes, ReadFailure> result = decode_archive(HEADER);
+  Expected<Bytes, FormatError> result = decode_archive(HEADER);
   ASSERT_FALSE(result.has_value());
-  const auto* error = std::get_if<DecodeError>(&result.error());
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->kind, DecodeFailure::Corrupt);
-  EXPECT_EQ(error->text, expected::CORRUPT_STREAM);
+  EXPECT_EQ(result.error().kind, FormatErrorKind::CorruptStream);
 }
 
 TEST(EncodeArchive, WritesTheHeaderThenALevelSixStream) {
-  Expected<Bytes, RunError> encoded = encode_archive({});
+  Expected<Bytes, FormatError> encoded = encode_archive({});
   ASSERT_TRUE(encoded.has_value());
   const Bytes& out = encoded.value();
   ASSERT_EQ(out.size(), 87U);

@@ -32,7 +32,7 @@ std::optional<Bytes> zlib_inflate(ByteView encoded) {
 
 std::optional<std::string> decoding_difference(ByteView encoded) {
   const std::optional<Bytes> reference = zlib_inflate(encoded);
-  const Expected<Bytes, DecodeError> decoded = inflate_all(encoded, 0);
+  const Expected<Bytes, FormatError> decoded = inflate_all(encoded, 0);
   if (reference.has_value() != decoded.has_value()) {
     return reference ? "inflate_all refuses a stream that zlib accepts"
                      : "inflate_all accepts a stream that zlib refuses";
@@ -40,7 +40,7 @@ std::optional<std::string> decoding_difference(ByteView encoded) {
   if (decoded.has_value() && decoded.value() != *reference) {
     return "inflate_all decodes other bytes than zlib";
   }
-  if (!decoded.has_value() && decoded.error().kind != DecodeFailure::Corrupt) {
+  if (!decoded.has_value() && decoded.error().kind != FormatErrorKind::CorruptStream) {
     return "a refused stream is not reported as corrupt";
   }
   return std::nullopt;

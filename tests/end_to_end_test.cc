@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "filter_properties.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 #include "process_runner.h"
@@ -50,7 +51,7 @@ Bytes read_file(const char* path) {
 
 /// The blocks of a PRAY file, which must hold complete blocks only.
 PrayFile blocks_of(const Bytes& file) {
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(file);
+  Expected<PrayParse, FormatError> parsed = parse_pray_file(file);
   EXPECT_TRUE(parsed.has_value());
   if (!parsed.has_value()) return {};
   EXPECT_EQ(parsed.value().rest_start, file.size()) << "output holds complete blocks only";
@@ -59,9 +60,9 @@ PrayFile blocks_of(const Bytes& file) {
 
 /// Payload index of the LifeFaculty window.
 std::size_t record_window(const Bytes& payload) {
-  const auto found = std::search(payload.begin(), payload.end(),
-                                 LIFE_FACULTY_SIGNATURE.begin(),
-                                 LIFE_FACULTY_SIGNATURE.end());
+  const auto* const found = std::search(payload.begin(), payload.end(),
+                                        LIFE_FACULTY_SIGNATURE.begin(),
+                                        LIFE_FACULTY_SIGNATURE.end());
   return static_cast<std::size_t>(found - payload.begin()) + LIFE_FACULTY_SIGNATURE.size();
 }
 
@@ -102,12 +103,15 @@ struct RunCase {
   std::optional<Bytes> out = std::nullopt;
 };
 
-/// Runs every case and expects its exit code, standard error and output;
-/// returns the outcomes, in order, for further checks.
-std::vector<Outcome> expect_outcomes(std::span<const RunCase> cases) {
+/// Runs every case, with `threads` threads where it is not 0, and expects
+/// its exit code, standard error and output; returns the outcomes, in
+/// order, for further checks.
+std::vector<Outcome> expect_outcomes(std::span<const RunCase> cases, std::size_t threads = 0) {
   std::vector<Outcome> outcomes;
   for (const RunCase& test : cases) {
-    Outcome outcome = run(test.launch);
+    Launch launch = test.launch;
+    if (threads != 0) launch.threads = threads;
+    Outcome outcome = run(launch);
     EXPECT_EQ(outcome.exit_code, test.exit_code) << test.name;
     EXPECT_EQ(outcome.err, test.err) << test.name;
     if (test.out) {
@@ -250,13 +254,11 @@ TEST(EndToEnd, EveryThreadCountWritesTheSameAndReportsTheFirstFailingBlock) {
        {.input = pray_file({photo, no_record, history, photo, damaged_block, photo})},
        101, UNDECODABLE_REPORT, Bytes{}},
   };
-  use_threads(1);
-  const std::vector<Outcome> alone = expect_outcomes(cases);
+  const std::vector<Outcome> alone = expect_outcomes(cases, 1);
   EXPECT_EQ(blocks_of(alone[1].out).size(), 3U);
   EXPECT_EQ(blocks_of(alone[2].out).size(), 2U);
   for (const std::size_t threads : std::initializer_list<std::size_t>{2, 8}) {
-    use_threads(threads);
-    const std::vector<Outcome> outcomes = expect_outcomes(cases);
+    const std::vector<Outcome> outcomes = expect_outcomes(cases, threads);
     for (std::size_t i = 0; i < alone.size(); ++i) {
       EXPECT_EQ(outcomes[i].out, alone[i].out) << cases[i].name << ", " << threads << " threads";
     }
@@ -388,10 +390,37 @@ TEST(EndToEnd, TerminalsAreRefusedBeforeAnythingIsRead) {
   expect_outcomes(cases);
 }
 
+TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedWithNothingWritten) {
+  const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
+  const std::string path = testing::TempDir() + "pray-resurrect-same-file-" +
+                           std::to_string(getpid());
+  const struct {
+    const char* shell;
+    Stream out;
+    /// What the file holds after the run: the shell has emptied it for ">".
+    Bytes left;
+  } cases[] = {
+      {"< file > file", Stream::SameFile, Bytes{}},
+      {"< file >> file", Stream::SameFileAppend, example},
+  };
+  for (const auto& test : cases) {
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(example.data()),
+                 static_cast<std::streamsize>(example.size()));
+    }
+    const Outcome outcome = run({.in = Stream::SameFile, .out = test.out, .path = path});
+    EXPECT_EQ(outcome.exit_code, 1) << test.shell;
+    EXPECT_EQ(outcome.err, error_report(expected::SAME_FILE)) << test.shell;
+    EXPECT_EQ(read_file(path.c_str()), test.left) << test.shell;
+  }
+  (void)std::remove(path.c_str());
+}
+
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // Each file needs little memory, unless buffers are sized by what the size
-  // fields claim, or keep the spare room that growing them left.
+  // fields claim, or keep the spare capacity that growing them left.
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
   const Bytes small_random = zlib_stream(random_bytes(std::size_t{16} * 1024));
   const Bytes large_random = zlib_stream(random_bytes(std::size_t{1} << 20));
@@ -421,7 +450,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 
 TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
-  // Under this limit each file fits, but not the room its size fields would
+  // Under this limit each file fits, but not the capacity its size fields would
   // have reserved: 32 times the stored size of a block that claims 4 GiB,
   // and 8 times the payload stream of a creature, whose payload does not
   // shrink.
@@ -564,14 +593,20 @@ TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   const std::size_t decoded_size = std::size_t{256} << 20;
   const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
-  // Reserved up front from an honest size field, or grown from no hint.
-  for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
-    const Outcome outcome =
-        run({.input = pray_file({raw_block("GENE", "bomb", bomb, size_field, 1)}),
-             .address_space_limit = std::size_t{128} << 20});
-    EXPECT_EQ(outcome.exit_code, 1) << size_field;
-    EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY)) << size_field;
-    EXPECT_TRUE(outcome.out.empty()) << size_field;
+  // Reserved up front from an honest size field, or grown from no hint; on
+  // the run's own thread, and on the pool's threads, from which running out
+  // has to come back to the run.
+  for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+    for (const std::uint32_t size_field : {static_cast<std::uint32_t>(decoded_size), 0U}) {
+      const Bytes block = raw_block("GENE", "bomb", bomb, size_field, 1);
+      const Outcome outcome = run({.input = pray_file({block, block, block}),
+                                   .threads = threads,
+                                   .address_space_limit = std::size_t{128} << 20});
+      EXPECT_EQ(outcome.exit_code, 1) << size_field << ", " << threads << " threads";
+      EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY))
+          << size_field << ", " << threads << " threads";
+      EXPECT_TRUE(outcome.out.empty()) << size_field << ", " << threads << " threads";
+    }
   }
 }
 #endif

@@ -3,6 +3,8 @@
 #ifndef PRAY_RESURRECT_TESTS_EXPECTED_REPORTS_H_
 #define PRAY_RESURRECT_TESTS_EXPECTED_REPORTS_H_
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,9 @@ inline const std::string INPUT_IS_TERMINAL =
 inline const std::string OUTPUT_IS_TERMINAL =
     "standard output is a terminal; send it to a file: "
     "pray-resurrect < dead.creature > alive.creature";
+inline const std::string SAME_FILE =
+    "standard input and standard output are the same file; send the output to a new file: "
+    "pray-resurrect < dead.creature > alive.creature";
 /// The decoder's error for every stream it cannot decode.
 inline const std::string CORRUPT_STREAM = "corrupt deflate stream";
 /// What a Tag report's message begins with.
@@ -32,6 +37,15 @@ inline const std::string TAG_FAILURE = "error Tag at: ";
 
 inline const std::string UNDECODABLE_REPORT =
     FATAL_PREFIX + "Unable to decompress data!: " + CORRUPT_STREAM + "\n";
+
+/// The message of a Tag report on `bytes`: each byte in decimal on a line
+/// of its own.
+inline std::string tag_failure(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return TAG_FAILURE + "[]";
+  std::string message = TAG_FAILURE + "[\n";
+  for (const std::uint8_t byte : bytes) message += "    " + std::to_string(byte) + ",\n";
+  return message + "]";
+}
 
 inline std::string not_dead_note(unsigned state) {
   return NOT_DEAD_NOTE + std::to_string(state) + "\n";

@@ -8,20 +8,15 @@
 #include <string_view>
 
 #include "expected_reports.h"
+#include "fixtures.h"
 #include "main/filter_driver.h"
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
-#include "parsers/zlib_codec.h"
 
 namespace {
-
-/// Thrown by the stand-in for the end of the process, to unwind to the run.
-struct ProcessEnded {
-  int exit_code;
-};
 
 /// The bits of a float but its sign: none are set for +0.0 and -0.0.
 constexpr std::uint32_t NON_SIGN_BITS = 0x7FFFFFFFU;
@@ -33,21 +28,28 @@ bool locus_is_set(ByteView payload, std::size_t window) {
 
 /// How the run must end when a stream cannot be decoded: its exit code and
 /// the whole of its report.
-MemoryRun run_ended_by(const DecodeError& error) {
-  if (error.kind == DecodeFailure::Corrupt) {
-    return {.exit_code = FATAL_EXIT_CODE, .out = {}, .err = expected::UNDECODABLE_REPORT};
+MemoryRun run_ended_by(FormatErrorKind kind) {
+  switch (kind) {
+    case FormatErrorKind::CorruptStream:
+      return {.exit_code = FATAL_EXIT_CODE, .out = {}, .err = expected::UNDECODABLE_REPORT};
+    case FormatErrorKind::DecodedTooLarge:
+      return {.exit_code = ERROR_EXIT_CODE, .out = {},
+              .err = expected::error_report(expected::TOO_LARGE)};
+    case FormatErrorKind::OutOfMemory:
+      return {.exit_code = ERROR_EXIT_CODE, .out = {},
+              .err = expected::error_report(expected::OUT_OF_MEMORY)};
+    default:
+      return {.exit_code = -1, .out = {}, .err = "a failure that decoding does not have"};
   }
-  const std::string& message =
-      error.kind == DecodeFailure::TooLarge ? expected::TOO_LARGE : expected::OUT_OF_MEMORY;
-  return {.exit_code = ERROR_EXIT_CODE, .out = {}, .err = expected::error_report(message)};
 }
 
 /// Whether a run that ended inside a decoder ended with one of its reports.
 bool is_decoder_stop(const MemoryRun& run) {
-  constexpr DecodeFailure KINDS[] = {DecodeFailure::Corrupt, DecodeFailure::TooLarge,
-                                     DecodeFailure::OutOfMemory};
-  return std::ranges::any_of(KINDS, [&](DecodeFailure kind) {
-    const MemoryRun stop = run_ended_by({kind, {}});
+  constexpr FormatErrorKind KINDS[] = {FormatErrorKind::CorruptStream,
+                                       FormatErrorKind::DecodedTooLarge,
+                                       FormatErrorKind::OutOfMemory};
+  return std::ranges::any_of(KINDS, [&](FormatErrorKind kind) {
+    const MemoryRun stop = run_ended_by(kind);
     return run.exit_code == stop.exit_code && run.err == stop.err;
   });
 }
@@ -99,10 +101,10 @@ Bytes revived(Bytes payload) {
 /// Decodes a creature archive. When it does not decode, `report` holds what
 /// decoding must end the run with: nothing for a wrong header.
 std::optional<Bytes> archive_payload(ByteView archive, std::string& report) {
-  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
+  Expected<Bytes, FormatError> decoded = decode_archive(archive);
   if (decoded.has_value()) return std::move(decoded.value());
-  const auto* error = std::get_if<DecodeError>(&decoded.error());
-  report = error != nullptr ? run_ended_by(*error).err : "";
+  const FormatErrorKind kind = decoded.error().kind;
+  report = kind == FormatErrorKind::Tag ? "" : run_ended_by(kind).err;
   return std::nullopt;
 }
 
@@ -140,7 +142,7 @@ bool holds_one_report(std::string_view err, int exit_code) {
 
 /// Reads a PRAY file that the filter wrote, or says what is wrong with it.
 std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(out);
+  Expected<PrayParse, FormatError> parsed = parse_pray_file(out);
   if (!parsed.has_value() || parsed.value().rest_start != out.size()) {
     fault = "standard output is not \"PRAY\" and complete blocks";
     return std::nullopt;
@@ -162,8 +164,7 @@ std::optional<PrayFile> written_file(ByteView out, std::string& fault) {
 std::optional<std::string> expected_refusal(ByteView data) {
   if (data.size() < ARCHIVE_HEADER.size() ||
       !std::equal(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), data.begin())) {
-    return expected::error_report(report_message(
-        render_parse_failure(ParseFailure{ParseFailureKind::Tag, Bytes(data.begin(), data.end())})));
+    return expected::error_report(expected::tag_failure(data));
   }
   std::string report;
   const std::optional<Bytes> payload = archive_payload(data, report);
@@ -185,55 +186,79 @@ bool same_blocks(const PrayFile& left, const PrayFile& right) {
 
 }  // namespace
 
-void use_threads(std::size_t threads) {
-  const std::string count = std::to_string(threads);
-#ifdef _WIN32
-  (void)_putenv_s("PRAY_RESURRECT_THREADS", count.c_str());
-#else
-  (void)setenv("PRAY_RESURRECT_THREADS", count.c_str(), 1);
-#endif
-}
-
-MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
+MemoryRun run_in_memory(ByteView input, const std::function<int(ProcessStreams&)>& body,
                         std::size_t output_budget) {
   MemoryRun run;
-  ProcessStreams& streams = process_streams();
-  const ProcessStreams saved = streams;
-  streams.input_is_terminal = [] { return false; };
-  streams.output_is_terminal = [] { return false; };
-  streams.read_input = [input](InputBuffer& read) {
-    return read.assign(input) ? 0 : OUT_OF_MEMORY_CODE;
+  ProcessStreams streams{
+      .input_is_terminal = [] { return false; },
+      .output_is_terminal = [] { return false; },
+      .input_is_output = [] { return false; },
+      .read_input =
+          [input](Bytes& read) {
+            read.clear();
+            if (!read.try_resize(input.size())) return OUT_OF_MEMORY_CODE;
+            std::copy(input.begin(), input.end(), read.begin());
+            return 0;
+          },
+      .write_output =
+          [&run, output_budget](ByteView bytes) {
+            if (bytes.size() > output_budget - run.out.size()) return EPIPE;
+            run.out.append(bytes);
+            return 0;
+          },
+      .close_output = [] { return 0; },
+      .write_error =
+          [&run](ByteView bytes) {
+            run.err.append(bytes.begin(), bytes.end());
+            return 0;
+          },
   };
-  streams.close_output = [] { return 0; };
-  streams.write_output = [&run, output_budget](ByteView bytes) {
-    if (bytes.size() > output_budget - run.out.size()) return EPIPE;
-    run.out.insert(run.out.end(), bytes.begin(), bytes.end());
-    return 0;
-  };
-  streams.write_error = [&run](ByteView bytes) {
-    run.err.append(bytes.begin(), bytes.end());
-    return 0;
-  };
-  streams.end = [](int exit_code) { throw ProcessEnded{exit_code}; };
-  try {
-    run.exit_code = body();
-  } catch (const ProcessEnded& ended) {
-    run.exit_code = ended.exit_code;
-  }
-  streams = saved;
+  run.exit_code = body(streams);
   return run;
 }
 
-MemoryRun run_filter_in_memory(ByteView input, std::size_t output_budget) {
-  return run_in_memory(input, [] { return finish_run(run_filter()); },
-                       output_budget);
+MemoryRun run_filter_in_memory(ByteView input, const RunOptions& options,
+                               std::size_t output_budget) {
+  return run_in_memory(
+      input,
+      [&](ProcessStreams& streams) { return finish_run(streams, run_filter(streams, options)); },
+      output_budget);
+}
+
+std::string report_message(const RunError& error) {
+  const MemoryRun reported =
+      run_in_memory({}, [&](ProcessStreams& streams) { return finish_run(streams, error); });
+  std::string_view message = reported.err;
+  for (const std::string& prefix : {expected::ERROR_PREFIX, expected::FATAL_PREFIX}) {
+    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
+  }
+  if (message.ends_with('\n')) message.remove_suffix(1);
+  return std::string(message);
+}
+
+CreatureRevival revive_in_memory(ByteView block_data) {
+  CreatureRevival revival;
+  revival.run = run_in_memory({}, [&](ProcessStreams& streams) {
+    Revival revived = revive_creature(Bytes(block_data.begin(), block_data.end()));
+    const std::string notes = notes_text(revived.notes);
+    (void)streams.write_error(
+        ByteView(reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()));
+    if (!revived.data.has_value()) return finish_run(streams, revived.data.error());
+    revival.data = std::move(revived.data.value());
+    return SUCCESS_EXIT_CODE;
+  });
+  return revival;
 }
 
 std::string check_filter_run(ByteView input, std::size_t output_budget) {
-  use_threads(SEVERAL_THREADS);
-  const MemoryRun run = run_filter_in_memory(input, output_budget);
-  use_threads(1);
-  const MemoryRun alone = run_filter_in_memory(input, output_budget);
+  // The notes as the run hands them over, which must be the ones it writes.
+  std::string told;
+  const RunOptions several{
+      .threads = SEVERAL_THREADS,
+      .on_notes = [&](const CreatureNotes& notes) { told += notes_text(notes); }};
+  const MemoryRun run = run_filter_in_memory(input, several, output_budget);
+  const MemoryRun alone =
+      run_filter_in_memory(input, {.threads = 1, .on_notes = {}}, output_budget);
   if (run.exit_code != alone.exit_code || run.out != alone.out || run.err != alone.err) {
     return "the run with " + std::to_string(SEVERAL_THREADS) + " threads differs from the one with one";
   }
@@ -242,18 +267,20 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
     return "exit code " + std::to_string(run.exit_code);
   }
 
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input);
+  if (!run.err.starts_with(told)) return "the notes handed over are not the ones written";
+  Expected<PrayParse, FormatError> parsed = parse_pray_file(input);
   if (!parsed.has_value()) {
     // A wrong magic or an undecodable block: nothing may have been written.
     if (!run.out.empty()) return "output written for input that does not read";
-    if (const auto* error = std::get_if<DecodeError>(&parsed.error())) {
-      const MemoryRun stop = run_ended_by(*error);
+    if (parsed.error().kind != FormatErrorKind::Tag) {
+      const MemoryRun stop = run_ended_by(parsed.error().kind);
       return run.exit_code == stop.exit_code && run.err == stop.err
                  ? ""
                  : "the run did not end as reading its input does";
     }
+    // The report lists the whole input.
     return run.exit_code == ERROR_EXIT_CODE &&
-                   run.err.starts_with(expected::ERROR_PREFIX + expected::TAG_FAILURE)
+                   run.err == expected::error_report(expected::tag_failure(input))
                ? ""
                : "a wrong magic is not reported as such";
   }
@@ -290,6 +317,7 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
 
   if (run.exit_code == SUCCESS_EXIT_CODE) {
     if (written->size() != blocks.size()) return "blocks are missing after success";
+    if (told != notes) return "the notes handed over are not what was found: " + told;
     return run.err == notes ? "" : "the notes are not what was found: " + run.err;
   }
   if (!run.err.starts_with(notes)) return "notes of written creatures are missing";
@@ -309,16 +337,14 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
 }
 
 std::string check_pray_file_parse(ByteView input) {
-  Expected<PrayParse, ReadFailure> parsed = parse_pray_file(input);
+  Expected<PrayParse, FormatError> parsed = parse_pray_file(input);
   const bool has_magic = input.size() >= PRAY_MAGIC.size() &&
                          std::equal(PRAY_MAGIC.begin(), PRAY_MAGIC.end(), input.begin());
   if (!parsed.has_value()) {
     // The decoder's errors are its own; the reader's only one is the magic.
-    if (std::holds_alternative<DecodeError>(parsed.error())) return "";
-    const auto& failure = std::get<ParseFailure>(parsed.error());
-    const bool wrong_magic = failure.kind == ParseFailureKind::Tag &&
-                             failure.input == Bytes(input.begin(), input.end());
-    return wrong_magic && !has_magic ? "" : "a wrong reason to fail";
+    const FormatErrorKind kind = parsed.error().kind;
+    if (kind == FormatErrorKind::Tag) return has_magic ? "a wrong reason to fail" : "";
+    return run_ended_by(kind).exit_code != -1 ? "" : "a failure that decoding does not have";
   }
   const PrayParse& parse = parsed.value();
   if (!has_magic) return "input without the magic was read";
@@ -333,7 +359,7 @@ std::string check_pray_file_parse(ByteView input) {
 
   Bytes written(PRAY_MAGIC.begin(), PRAY_MAGIC.end());
   for (const PrayBlock& block : parse.file) {
-    Expected<Bytes, RunError> serialised = write_pray_block(block);
+    Expected<Bytes, FormatError> serialised = write_pray_block(block);
     if (!serialised.has_value()) return "a block read cannot be written";
     written.insert(written.end(), serialised.value().begin(), serialised.value().end());
   }
@@ -344,22 +370,17 @@ std::string check_pray_file_parse(ByteView input) {
 }
 
 std::string check_creature_revival(ByteView block_data) {
-  std::optional<Bytes> written;
-  const MemoryRun reviving = run_in_memory({}, [&] {
-    Expected<Bytes, RunError> result = resurrect_creature_block(block_data);
-    if (!result.has_value()) return finish_run(result.error());
-    written = std::move(result.value());
-    return 0;
-  });
+  const CreatureRevival reviving = revive_in_memory(block_data);
   if (const std::optional<std::string> refusal = expected_refusal(block_data)) {
-    const bool refused = reviving.err == *refusal &&
-                         (reviving.exit_code == ERROR_EXIT_CODE || is_decoder_stop(reviving));
-    return refused ? "" : "not refused with the report its archive calls for: " + reviving.err;
+    const bool refused =
+        reviving.run.err == *refusal &&
+        (reviving.run.exit_code == ERROR_EXIT_CODE || is_decoder_stop(reviving.run));
+    return refused ? "" : "not refused with the report its archive calls for: " + reviving.run.err;
   }
-  if (!written) return "a creature with a whole record was not revived: " + reviving.err;
+  if (!reviving.data) return "a creature with a whole record was not revived: " + reviving.run.err;
   std::string report;
   const std::optional<Bytes> payload = archive_payload(block_data, report);
   if (!payload) return "the archive does not decode: " + report;
-  if (reviving.err != notes_for(*payload)) return "the notes are not what was found";
-  return revival_fault(*payload, *written);
+  if (reviving.run.err != notes_for(*payload)) return "the notes are not what was found";
+  return revival_fault(*payload, *reviving.data);
 }

@@ -6,16 +6,16 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "main/process_streams.h"
+#include "main/run_error.h"
+#include "main/run_options.h"
 #include "parsers/bytes.h"
 
 /// The threads the property checks run the filter with besides one.
 inline constexpr std::size_t SEVERAL_THREADS = 4;
-
-/// Sets PRAY_RESURRECT_THREADS for the runs that follow, in this process and
-/// the processes it starts.
-void use_threads(std::size_t threads);
 
 /// How a run over memory ended, and what it wrote.
 struct MemoryRun {
@@ -28,17 +28,35 @@ struct MemoryRun {
 /// Standard output without a limit on what it takes.
 inline constexpr std::size_t UNLIMITED_OUTPUT = std::numeric_limits<std::size_t>::max();
 
-/// Runs `body`, which returns an exit code, with standard input holding
-/// `input` and both output streams in memory. Where the process would end
-/// inside `body`, the run ends there with that exit code. Standard output takes
-/// `output_budget` bytes; a write past them fails whole, as a reader that has
-/// gone away.
-MemoryRun run_in_memory(ByteView input, const std::function<int()>& body,
+/// Runs `body`, which returns an exit code, over streams in memory: standard
+/// input holds `input`, neither stream is a terminal nor one file with the
+/// other, and both output streams are gathered. `body` may change the
+/// streams before it uses them. Standard output takes `output_budget`
+/// bytes; a write past them fails whole, as a reader that has gone away.
+MemoryRun run_in_memory(ByteView input, const std::function<int(ProcessStreams&)>& body,
                         std::size_t output_budget = UNLIMITED_OUTPUT);
 
-/// Runs the whole filter over `input` as the process would.
-MemoryRun run_filter_in_memory(ByteView input,
+/// Runs the whole filter over `input` as the process would, and ends it as
+/// finish_run does.
+MemoryRun run_filter_in_memory(ByteView input, const RunOptions& options = {},
                                std::size_t output_budget = UNLIMITED_OUTPUT);
+
+/// The text of the report `error` ends a run with, without its prefix
+/// ("Error: " or the fatal one) and its line feed: finish_run's own report.
+std::string report_message(const RunError& error);
+
+/// What reviving the creature in a CREA block came to, as a run shows it.
+struct CreatureRevival {
+  /// The notes on standard error, then the report of a failure and its
+  /// exit code; 0 after success.
+  MemoryRun run;
+  /// The block's new data, after success.
+  std::optional<Bytes> data;
+};
+
+/// Revives the creature in `block_data` as the run does at that block's
+/// turn: its notes are written, then its failure, if any, is reported.
+CreatureRevival revive_in_memory(ByteView block_data);
 
 /// What is wrong with the filter's run over `input`, or "" when it kept its
 /// promises: the same run, byte for byte, with one thread and with

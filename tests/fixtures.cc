@@ -12,9 +12,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "main/resurrection.h"
+#include "main/life_faculty.h"
 #include "parsers/creature_archive.h"
-#include "parsers/pray_file.h"
+#include "parsers/zlib_codec.h"
 
 namespace {
 
@@ -66,6 +66,12 @@ Bytes line_end_bytes(std::mt19937& random, std::size_t size) {
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+void append_u32_le(Bytes& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+}
+
 Bytes concat(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -88,6 +94,27 @@ Bytes zlib_stream(ByteView data, int level) {
   }
   out.resize(size);
   return out;
+}
+
+Expected<Bytes, FormatError> deflate_zlib(ByteView data) {
+  Bytes stream;
+  if (FormatStatus written = deflate_zlib_append(data, stream); !written.has_value()) {
+    return written.error();
+  }
+  return stream;
+}
+
+Expected<PrayParse, FormatError> parse_pray_file(ByteView input) {
+  Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
+  if (!scanned.has_value()) return scanned.error();
+  PrayParse parse;
+  parse.rest_start = scanned.value().rest_start;
+  for (const StoredBlock& stored : scanned.value().blocks) {
+    Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
+    if (!block.has_value()) return block.error();
+    parse.file.push_back(std::move(block.value()));
+  }
+  return parse;
 }
 
 std::uint32_t float_bits(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -149,7 +176,7 @@ Bytes with_record_fields(Bytes payload, std::size_t window, std::uint16_t state,
 }
 
 Bytes payload_of(ByteView archive) {
-  Expected<Bytes, ReadFailure> decoded = decode_archive(archive);
+  Expected<Bytes, FormatError> decoded = decode_archive(archive);
   return decoded.has_value() ? std::move(decoded.value()) : Bytes{};
 }
 
@@ -179,7 +206,8 @@ Bytes generated_creature_data(std::mt19937& random) {
       payload.resize(window_index(shape) + below(random, LIFE_FACULTY_WINDOW_SIZE));
       break;
     case 1:  // no record at all
-      payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(shape.bytes_before));
+      payload.erase(payload.begin() + shape.bytes_before,
+                    payload.begin() + shape.bytes_before + 1);
       break;
     case 2:  // a second record, which must be left alone
       payload = concat({payload, creature_payload(shape)});

@@ -12,9 +12,15 @@
 #include <vector>
 
 #include "parsers/bytes.h"
+#include "parsers/expected.h"
+#include "parsers/format_error.h"
+#include "parsers/pray_file.h"
 
 /// The bytes of `text`.
 Bytes bytes_of(std::string_view text);
+
+/// Appends `value` as four little-endian bytes, as the formats store it.
+void append_u32_le(Bytes& out, std::uint32_t value);
 
 /// Concatenates byte buffers.
 Bytes concat(const std::vector<Bytes>& parts);
@@ -25,6 +31,24 @@ Bytes random_bytes(std::size_t size);
 /// A zlib stream of `data` made with zlib itself, at a level other than the
 /// writer's so that rewritten output can be told from a copy.
 Bytes zlib_stream(ByteView data, int level = 9);
+
+/// One finished zlib stream of `data`, written by the program's encoder.
+Expected<Bytes, FormatError> deflate_zlib(ByteView data);
+
+/// The blocks of a PRAY file in file order.
+using PrayFile = std::vector<PrayBlock>;
+
+/// What parse_pray_file read, and where it stopped.
+struct PrayParse {
+  PrayFile file;
+  /// Where reading stopped: the input from here on is the unread rest.
+  std::size_t rest_start = 0;
+};
+
+/// Reads a whole PRAY file as the filter does, to check what it reads and
+/// writes: the scan, then every block decoded in file order. Fails as the
+/// scan does, or with the error of the first block that does not decode.
+Expected<PrayParse, FormatError> parse_pray_file(ByteView input);
 
 /// The bit pattern of a float, as stored little-endian in a record.
 std::uint32_t float_bits(float value);

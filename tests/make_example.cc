@@ -1,7 +1,7 @@
 // Writes the example PRAY file that the README's quick start revives: a dead
 // creature beside the kinds of blocks that travel with one.
 #include "fixtures.h"
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 
 // A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
 int main() {  // NOLINT(bugprone-exception-escape)

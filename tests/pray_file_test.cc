@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "expected_reports.h"
+#include "filter_properties.h"
 #include "fixtures.h"
-#include "parsers/zlib_codec.h"
 
 namespace {
 
-/// What parse_pray_file reads from an input that has the magic.
+/// What scanning and decoding every block reads from an input that has the
+/// magic.
 PrayParse parsed(const Bytes& input) {
-  Expected<PrayParse, ReadFailure> result = parse_pray_file(input);
+  Expected<PrayParse, FormatError> result = parse_pray_file(input);
   EXPECT_TRUE(result.has_value());
   return result.has_value() ? std::move(result.value()) : PrayParse{};
 }
@@ -19,18 +20,17 @@ PrayParse parsed(const Bytes& input) {
 /// The bytes as a string, for readable comparisons.
 std::string text(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-TEST(ParsePrayFile, WrongMagicIsATagFailureOverTheWholeInput) {
+TEST(ScanPrayFile, WrongMagicIsATagFailureReportedOverTheWholeInput) {
   for (const char* input : {"", "PRA", "pray", "XRAYPRAY", "PRAX and more"}) {
-    Expected<PrayParse, ReadFailure> result = parse_pray_file(bytes_of(input));
+    Expected<PrayScan, FormatError> result = scan_pray_file(bytes_of(input));
     ASSERT_FALSE(result.has_value()) << input;
-    const auto* failure = std::get_if<ParseFailure>(&result.error());
-    ASSERT_NE(failure, nullptr) << input;
-    EXPECT_EQ(failure->kind, ParseFailureKind::Tag);
-    EXPECT_EQ(failure->input, bytes_of(input));
+    EXPECT_EQ(result.error().kind, FormatErrorKind::Tag) << input;
+    const MemoryRun run = run_filter_in_memory(bytes_of(input));
+    EXPECT_EQ(run.err, expected::error_report(expected::tag_failure(bytes_of(input)))) << input;
   }
 }
 
-TEST(ParsePrayFile, MagicAloneOrAnIncompleteHeaderHasNoBlocks) {
+TEST(ScanPrayFile, MagicAloneOrAnIncompleteHeaderHasNoBlocks) {
   for (const std::size_t extra : {0U, 1U, 143U}) {
     const Bytes tail(extra, 0x41);
     const PrayParse result = parsed(concat({bytes_of("PRAY"), tail}));
@@ -39,7 +39,7 @@ TEST(ParsePrayFile, MagicAloneOrAnIncompleteHeaderHasNoBlocks) {
   }
 }
 
-TEST(ParsePrayFile, ReadsEveryWayOfStoringData) {
+TEST(DecodePrayBlock, ReadsEveryWayOfStoringData) {
   const Bytes data = bytes_of("block data\r\n\x1a with bytes that must not change");
   const Bytes stream = zlib_stream(data);
   const std::string odd_name = std::string("nul\0after", 9);
@@ -73,7 +73,7 @@ TEST(ParsePrayFile, ReadsEveryWayOfStoringData) {
   }
 }
 
-TEST(ParsePrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
+TEST(ScanPrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
   const Bytes first = plain_block("GLST", "first", bytes_of("kept"));
   const Bytes after = plain_block("GLST", "after", bytes_of("dropped"));
   // Stored sizes one byte past the end of the input; the huge data size on
@@ -92,7 +92,7 @@ TEST(ParsePrayFile, StopsAtTheFirstBlockThatDoesNotFit) {
   }
 }
 
-TEST(ParsePrayFile, UndecodableCompressedBlockIsTheDecodersError) {
+TEST(DecodePrayBlock, UndecodableCompressedBlockIsTheDecodersError) {
   const Bytes stream = zlib_stream(bytes_of("data"));
   Bytes wrong_adler = stream;
   wrong_adler.back() ^= 0x55;
@@ -103,12 +103,13 @@ TEST(ParsePrayFile, UndecodableCompressedBlockIsTheDecodersError) {
   };
   for (const Bytes& block : cases) {
     const Bytes input = pray_file({plain_block("GLST", "fine", bytes_of("x")), block});
-    Expected<PrayParse, ReadFailure> result = parse_pray_file(input);
+    Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
+    ASSERT_TRUE(scanned.has_value());
+    ASSERT_EQ(scanned.value().blocks.size(), 2U);
+    ASSERT_TRUE(decode_pray_block(scanned.value().blocks[0]).has_value());
+    Expected<PrayBlock, FormatError> result = decode_pray_block(scanned.value().blocks[1]);
     ASSERT_FALSE(result.has_value());
-    const auto* error = std::get_if<DecodeError>(&result.error());
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->kind, DecodeFailure::Corrupt);
-    EXPECT_EQ(error->text, expected::CORRUPT_STREAM);
+    EXPECT_EQ(result.error().kind, FormatErrorKind::CorruptStream);
   }
 }
 
@@ -120,7 +121,7 @@ TEST(WritePrayBlock, AlwaysWritesCompressedWithFreshSizesAndFlags) {
     block.name[100] = 'z';  // after the NUL padding, still written back
     block.data = data;
 
-    Expected<Bytes, RunError> written = write_pray_block(block);
+    Expected<Bytes, FormatError> written = write_pray_block(block);
     ASSERT_TRUE(written.has_value());
     const Bytes& out = written.value();
     ASSERT_GE(out.size(), BLOCK_HEADER_SIZE);

@@ -21,6 +21,10 @@ enum class Stream {
   DevZero,    // stdin: /dev/zero, endless
   File,       // stdout: a new regular file, whose contents are the output
   Terminal,   // a pseudo-terminal
+  // The file at Launch::path: stdin opens it for reading, stdout opens it
+  // for writing and empties it, as "< path > path" does in a shell.
+  SameFile,
+  SameFileAppend,  // stdout: the file at Launch::path, appended to as ">> path" does
 #endif
 };
 
@@ -36,6 +40,8 @@ struct Launch {
   Stream err = Stream::Pipe;
   /// Arguments after the executable's name.
   std::vector<std::string> arguments = {};
+  /// PRAY_RESURRECT_THREADS in the child's environment; 0 leaves it as it is.
+  std::size_t threads = 0;
 #ifndef _WIN32
   /// The child's address-space limit in bytes; 0 for none.
   std::size_t address_space_limit = 0;
@@ -44,6 +50,8 @@ struct Launch {
   /// A control group directory the child joins before it starts; "" for
   /// none.
   std::string control_group = {};
+  /// The file of Stream::SameFile and Stream::SameFileAppend.
+  std::string path = {};
 #endif
 };
 

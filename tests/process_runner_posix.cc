@@ -37,8 +37,9 @@ Terminal open_terminal() {
 
 /// In the child: makes descriptor `target` what `stream` says. `file` is
 /// the descriptor of a Stream::File, `terminal` the child's end of a
-/// Stream::Terminal.
-void attach(Stream stream, int target, int pipe_end, int file, int terminal) {
+/// Stream::Terminal, `path` the file of a Stream::SameFile.
+void attach(Stream stream, int target, int pipe_end, int file, int terminal,
+            const std::string& path) {
   switch (stream) {
     case Stream::Pipe:
     case Stream::ReaderGone:
@@ -64,6 +65,13 @@ void attach(Stream stream, int target, int pipe_end, int file, int terminal) {
       break;
     case Stream::Terminal:
       dup2(terminal, target);
+      break;
+    case Stream::SameFile:
+      dup2(open(path.c_str(), target == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644),
+           target);
+      break;
+    case Stream::SameFileAppend:
+      dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644), target);
       break;
   }
 }
@@ -104,9 +112,13 @@ Outcome run_process(const char* executable, const Launch& launch) {
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     const int file = out_file != nullptr ? fileno(out_file) : -1;
-    attach(launch.in, 0, in_pipe[0], file, terminal.child);
-    attach(launch.out, 1, out_pipe[1], file, terminal.child);
-    attach(launch.err, 2, err_pipe[1], file, terminal.child);
+    // Standard input first, as a shell opens "< path > path".
+    attach(launch.in, 0, in_pipe[0], file, terminal.child, launch.path);
+    attach(launch.out, 1, out_pipe[1], file, terminal.child, launch.path);
+    attach(launch.err, 2, err_pipe[1], file, terminal.child, launch.path);
+    if (launch.threads != 0) {
+      (void)setenv("PRAY_RESURRECT_THREADS", std::to_string(launch.threads).c_str(), 1);
+    }
     for (const int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0],
                          err_pipe[1], file, terminal.test, terminal.child}) {
       if (fd > 2) close(fd);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -125,6 +126,16 @@ Outcome run_process(const char* executable, const Launch& launch) {
     command_line += ' ';
     command_line += command_line_argument(argument);
   }
+  // The child inherits the environment as it is when it starts.
+  constexpr const char* THREADS_VARIABLE = "PRAY_RESURRECT_THREADS";
+  std::string saved_threads(256, '\0');
+  const DWORD saved_size = GetEnvironmentVariableA(
+      THREADS_VARIABLE, saved_threads.data(), static_cast<DWORD>(saved_threads.size()));
+  const bool had_threads = saved_size > 0 && saved_size < saved_threads.size();
+  saved_threads.resize(had_threads ? saved_size : 0);
+  if (launch.threads != 0) {
+    SetEnvironmentVariableA(THREADS_VARIABLE, std::to_string(launch.threads).c_str());
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -138,6 +149,7 @@ Outcome run_process(const char* executable, const Launch& launch) {
                                       DETACHED_PROCESS, nullptr, nullptr, &startup,
                                       &process) != 0;
   EXPECT_TRUE(started) << "CreateProcess failed with " << GetLastError();
+  SetEnvironmentVariableA(THREADS_VARIABLE, had_threads ? saved_threads.c_str() : nullptr);
   // The child holds its own copies; the pipes end when the child's do.
   for (HANDLE handle : {in.child, out.child, err.child}) close_handle(handle);
 

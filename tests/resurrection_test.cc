@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <optional>
 
 #include "expected_reports.h"
 #include "filter_properties.h"
 #include "fixtures.h"
-#include "main/run_outcome.h"
 #include "parsers/creature_archive.h"
 
 namespace {
 
 using expected::LOCUS_NOTE;
 using expected::not_dead_note;
-
-/// Revives the creature in `archive`; `notes` gets what it wrote to
-/// standard error.
-Expected<Bytes, RunError> revive(ByteView archive, std::string& notes) {
-  std::optional<Expected<Bytes, RunError>> result;
-  notes = run_in_memory({}, [&] {
-            result = resurrect_creature_block(archive);
-            return 0;
-          }).err;
-  return std::move(*result);
-}
 
 TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
   const std::uint32_t nan = float_bits(std::numeric_limits<float>::quiet_NaN());
@@ -52,93 +39,95 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
     Bytes payload = creature_payload(shape);
     const std::size_t window = window_index(shape);
 
-    std::string notes;
-    patch_life_faculty(LifeFacultyWindow(payload.begin() + static_cast<std::ptrdiff_t>(window),
-                                         LIFE_FACULTY_WINDOW_SIZE),
-                       notes);
-    EXPECT_EQ(notes, test.notes) << test.state << " " << test.locus;
+    const CreatureNotes notes =
+        patch_life_faculty(LifeFacultyWindow(payload.data() + window, LIFE_FACULTY_WINDOW_SIZE));
+    EXPECT_EQ(notes_text(notes), test.notes) << test.state << " " << test.locus;
+    EXPECT_EQ(notes.empty(), test.notes.empty()) << test.state << " " << test.locus;
     EXPECT_EQ(payload, with_record_fields(creature_payload(shape), window, test.want_state,
                                    test.want_locus))
         << test.state << " " << test.locus;
   }
 }
 
-TEST(ResurrectCreatureBlock, RevivesTheCreatureInANewArchive) {
+TEST(ReviveCreature, RevivesTheCreatureInANewArchive) {
   const CreatureShape shape{.state = 5, .locus_bits = float_bits(0.75F)};
   const Bytes payload = creature_payload(shape);
 
-  std::string notes;
-  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
-  EXPECT_EQ(notes, LOCUS_NOTE);
-  ASSERT_TRUE(revived.has_value());
-  EXPECT_EQ(payload_of(revived.value()), with_record_fields(payload, window_index(shape), 1, 0));
-  EXPECT_EQ(revived.value()[79], 0x78);
-  EXPECT_EQ(revived.value()[80], 0x9C);
+  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
+  EXPECT_EQ(revived.run.err, LOCUS_NOTE);
+  ASSERT_TRUE(revived.data.has_value());
+  EXPECT_EQ(payload_of(*revived.data), with_record_fields(payload, window_index(shape), 1, 0));
+  EXPECT_EQ((*revived.data)[79], 0x78);
+  EXPECT_EQ((*revived.data)[80], 0x9C);
 }
 
-TEST(ResurrectCreatureBlock, ReencodesEvenWhenNothingChanges) {
+TEST(ReviveCreature, ReencodesEvenWhenNothingChanges) {
   const Bytes payload = creature_payload({.state = 1, .locus_bits = 0});
   const Bytes archive = creature_archive(payload);  // level 9, unlike the writer
-  std::string notes;
-  Expected<Bytes, RunError> revived = revive(archive, notes);
-  EXPECT_EQ(notes, not_dead_note(1));
-  ASSERT_TRUE(revived.has_value());
-  EXPECT_EQ(payload_of(revived.value()), payload);
-  EXPECT_EQ(revived.value(), encode_archive(payload).value());
+  const CreatureRevival revived = revive_in_memory(archive);
+  EXPECT_EQ(revived.run.err, not_dead_note(1));
+  ASSERT_TRUE(revived.data.has_value());
+  EXPECT_EQ(payload_of(*revived.data), payload);
+  EXPECT_EQ(*revived.data, encode_archive(payload).value());
 }
 
-TEST(ResurrectCreatureBlock, OnlyTheFirstRecordIsTouched) {
+TEST(ReviveCreature, OnlyTheFirstRecordIsTouched) {
   const CreatureShape shape{.bytes_after = 0};
   const Bytes first = creature_payload(shape);
   const Bytes payload = concat({first, first});
-  std::string notes;
-  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
-  ASSERT_TRUE(revived.has_value());
-  EXPECT_EQ(payload_of(revived.value()),
+  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
+  ASSERT_TRUE(revived.data.has_value());
+  EXPECT_EQ(payload_of(*revived.data),
             concat({with_record_fields(first, window_index(shape), 1, 0), first}));
 }
 
-TEST(ResurrectCreatureBlock, RecordEndingExactlyAtThePayloadEndIsPatched) {
+TEST(ReviveCreature, RecordEndingExactlyAtThePayloadEndIsPatched) {
   const CreatureShape shape{.bytes_after = 0};
   const Bytes payload = creature_payload(shape);
-  std::string notes;
-  Expected<Bytes, RunError> revived = revive(creature_archive(payload), notes);
-  ASSERT_TRUE(revived.has_value());
-  const Bytes patched = payload_of(revived.value());
+  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
+  ASSERT_TRUE(revived.data.has_value());
+  const Bytes patched = payload_of(*revived.data);
   EXPECT_EQ(read_u16_le(patched, patched.size() - 2), 1);
 }
 
-TEST(ResurrectCreatureBlock, FailuresEndTheRunWithoutANote) {
+TEST(ReviveCreature, FailuresEndTheRunWithoutANote) {
   Bytes cut_short = creature_payload({.bytes_after = 0});
-  cut_short.pop_back();
+  cut_short.resize(cut_short.size() - 1);
   Bytes bad_header = creature_archive(creature_payload());
   bad_header[0] = 'c';
   Bytes first_letters(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.begin() + 2);
+  Bytes cut_stream = creature_archive(creature_payload());
+  cut_stream.resize(cut_stream.size() - 10);
 
   const struct {
     const char* fault;
     Bytes archive;
-    std::string message;
+    int exit_code;
+    std::string err;
   } cases[] = {
-      {"record cut short", creature_archive(cut_short), expected::CUT_SHORT_RECORD},
-      {"no signature", creature_archive(Bytes(2000, 0)), expected::MISSING_RECORD},
+      {"record cut short", creature_archive(cut_short), 1,
+       expected::error_report(expected::CUT_SHORT_RECORD)},
+      {"no signature", creature_archive(Bytes(2000, 0)), 1,
+       expected::error_report(expected::MISSING_RECORD)},
       {"signature only",
-       creature_archive(Bytes(LIFE_FACULTY_SIGNATURE.begin(), LIFE_FACULTY_SIGNATURE.end())),
-       expected::CUT_SHORT_RECORD},
-      {"empty payload", creature_archive({}), expected::MISSING_RECORD},
-      {"archive header cut short", first_letters,
-       expected::TAG_FAILURE + "[\n    67,\n    114,\n]"},
+       creature_archive(Bytes(LIFE_FACULTY_SIGNATURE.begin(), LIFE_FACULTY_SIGNATURE.end())), 1,
+       expected::error_report(expected::CUT_SHORT_RECORD)},
+      {"empty payload", creature_archive({}), 1, expected::error_report(expected::MISSING_RECORD)},
+      {"archive header cut short", first_letters, 1,
+       expected::error_report(expected::TAG_FAILURE + "[\n    67,\n    114,\n]")},
+      {"payload stream cut short", cut_stream, 101, expected::UNDECODABLE_REPORT},
   };
   for (const auto& test : cases) {
-    std::string notes;
-    Expected<Bytes, RunError> revived = revive(test.archive, notes);
-    EXPECT_EQ(notes, "") << test.fault;
-    ASSERT_FALSE(revived.has_value()) << test.fault;
-    EXPECT_EQ(report_message(revived.error()), test.message) << test.fault;
+    const Revival revived = revive_creature(test.archive);
+    EXPECT_TRUE(revived.notes.empty()) << test.fault;
+    EXPECT_FALSE(revived.data.has_value()) << test.fault;
+    const CreatureRevival reported = revive_in_memory(test.archive);
+    EXPECT_EQ(reported.run.exit_code, test.exit_code) << test.fault;
+    EXPECT_EQ(reported.run.err, test.err) << test.fault;
   }
-  Expected<Bytes, RunError> wrong = resurrect_creature_block(bad_header);
-  ASSERT_FALSE(wrong.has_value());
-  EXPECT_TRUE(report_message(wrong.error())
+  const Revival wrong = revive_creature(bad_header);
+  ASSERT_FALSE(wrong.data.has_value());
+  EXPECT_TRUE(report_message(wrong.data.error())
                   .starts_with(expected::TAG_FAILURE + "[\n    99,\n    114,\n"));
 }
 

@@ -1,4 +1,4 @@
-// How a run ends: report texts, stops and exit codes.
+// How a run ends: report texts, the fatal stop and exit codes.
 #include "main/run_outcome.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(RenderParseFailure, ListsEveryByteOnALineOfItsOwn) {
+TEST(FormatFailureReport, ListsEveryByteOnALineOfItsOwn) {
   const struct {
     Bytes input;
     std::string message;
@@ -21,8 +21,9 @@ TEST(RenderParseFailure, ListsEveryByteOnALineOfItsOwn) {
       {{0x00, 0xFF, 0x0A}, "error Tag at: [\n    0,\n    255,\n    10,\n]"},
   };
   for (const auto& test : cases) {
-    EXPECT_EQ(report_message(render_parse_failure({ParseFailureKind::Tag, test.input})),
-              test.message);
+    for (const FormatSource source : {FormatSource::PrayFile, FormatSource::CreatureArchive}) {
+      EXPECT_EQ(report_message(RunError::from_format(source, test.input)), test.message);
+    }
   }
 }
 
@@ -45,75 +46,77 @@ TEST(ReportMessage, DependsOnTheSource) {
   EXPECT_EQ(report_message(RunError::from_os_error(ENOSPC)),
             "No space left on device (os error 28)");
 #endif
-  EXPECT_EQ(report_message(RunError::from_compressor_failure("compression failed")),
-            "compression failed");
   EXPECT_EQ(report_message(RunError::from_message(expected::MISSING_RECORD)),
             expected::MISSING_RECORD);
+  EXPECT_EQ(report_message(RunError::from_message("compression failed: ", "stream error")),
+            "compression failed: stream error");
 }
 
-TEST(FinishRun, ReportsFailuresAndGivesTheExitCode) {
-  const MemoryRun success = run_in_memory({}, [] { return finish_run(Status()); });
-  EXPECT_EQ(success.exit_code, 0);
-  EXPECT_EQ(success.err, "");
-
-  const MemoryRun failure = run_in_memory(
-      {}, [] { return finish_run(RunError::from_message(expected::MISSING_RECORD)); });
-  EXPECT_EQ(failure.exit_code, 1);
-  EXPECT_EQ(failure.err, expected::error_report(expected::MISSING_RECORD));
-}
-
-TEST(Stops, EndTheRunWithOneReport) {
+TEST(FinishRun, WritesOneReportAndGivesTheExitCode) {
   const struct {
-    const char* stop;
-    void (*body)();
+    const char* end;
+    Status result;
     int exit_code;
     std::string err;
   } cases[] = {
-      {"fatal stop",
-       [] { fatal_stop("failed printing to stdout: Broken pipe (os error 32)"); }, 101,
-       expected::FATAL_PREFIX + "failed printing to stdout: Broken pipe (os error 32)\n"},
-      {"out of memory", [] { out_of_memory_stop(); }, 1,
+      {"success", Status(), 0, ""},
+      {"a message", RunError::from_message(expected::MISSING_RECORD), 1,
+       expected::error_report(expected::MISSING_RECORD)},
+      {"out of memory", RunError::out_of_memory(), 1,
        expected::error_report(expected::OUT_OF_MEMORY)},
+      {"a damaged stream", RunError::damaged_stream(), 101, expected::UNDECODABLE_REPORT},
+#ifndef _WIN32
+      {"text that could not be printed", RunError::failed_printing(EPIPE), 101,
+       expected::FATAL_PREFIX + "failed printing to stderr: Broken pipe (os error 32)\n"},
+#endif
   };
   for (const auto& test : cases) {
-    const MemoryRun stopped = run_in_memory({}, [&] {
-      test.body();
-      return 0;
-    });
-    EXPECT_EQ(stopped.exit_code, test.exit_code) << test.stop;
-    EXPECT_EQ(stopped.err, test.err) << test.stop;
+    const MemoryRun ended = run_in_memory(
+        {}, [&](ProcessStreams& streams) { return finish_run(streams, test.result); });
+    EXPECT_EQ(ended.exit_code, test.exit_code) << test.end;
+    EXPECT_EQ(ended.err, test.err) << test.end;
+    EXPECT_TRUE(ended.out.empty()) << test.end;
   }
+}
+
+TEST(FinishRun, AReportThatCannotBeWrittenIsFatal) {
+  const MemoryRun ended = run_in_memory({}, [](ProcessStreams& streams) {
+    streams.write_error = [](ByteView /*bytes*/) { return ENOSPC; };
+    return finish_run(streams, RunError::from_message(expected::MISSING_RECORD));
+  });
+  EXPECT_EQ(ended.exit_code, 101);
 }
 
 TEST(RunErrorFor, DecodingLimitsAreErrorsAndACorruptStreamIsFatal) {
   const struct {
     const char* failure;
-    ReadFailure read_failure;
+    FormatError error;
     int exit_code;
     std::string err;
   } cases[] = {
-      {"wrong magic", ParseFailure{ParseFailureKind::Tag, bytes_of("AB")}, 1,
+      {"wrong magic", {FormatErrorKind::Tag}, 1,
        expected::error_report(expected::TAG_FAILURE + "[\n    65,\n    66,\n]")},
-      {"too large", DecodeError{DecodeFailure::TooLarge, expected::TOO_LARGE}, 1,
+      {"too large", {FormatErrorKind::DecodedTooLarge}, 1,
        expected::error_report(expected::TOO_LARGE)},
-      {"out of memory", DecodeError{DecodeFailure::OutOfMemory, expected::OUT_OF_MEMORY}, 1,
+      {"out of memory", {FormatErrorKind::OutOfMemory}, 1,
        expected::error_report(expected::OUT_OF_MEMORY)},
-      {"corrupt", DecodeError{DecodeFailure::Corrupt, expected::CORRUPT_STREAM}, 101,
-       expected::UNDECODABLE_REPORT},
+      {"corrupt", {FormatErrorKind::CorruptStream}, 101, expected::UNDECODABLE_REPORT},
+      {"data too large", {FormatErrorKind::DataTooLarge}, 1,
+       expected::error_report("block data is too large for a 32-bit size field")},
+      {"stream too large", {FormatErrorKind::StreamTooLarge}, 1,
+       expected::error_report("compressed block is too large for a 32-bit size field")},
+      {"compressor setup", {FormatErrorKind::CompressorSetup}, 1,
+       expected::error_report("compressor could not be set up")},
+      {"compression failed", {FormatErrorKind::CompressionFailed, "stream error"}, 1,
+       expected::error_report("compression failed: stream error")},
   };
   for (const auto& test : cases) {
-    const MemoryRun ended =
-        run_in_memory({}, [&] { return finish_run(run_error_for(test.read_failure)); });
+    const MemoryRun ended = run_in_memory({}, [&](ProcessStreams& streams) {
+      return finish_run(streams, run_error_for(test.error, bytes_of("AB")));
+    });
     EXPECT_EQ(ended.exit_code, test.exit_code) << test.failure;
     EXPECT_EQ(ended.err, test.err) << test.failure;
   }
-}
-
-TEST(FatalStopDeathTest, EndsTheProcessWith101) {
-  EXPECT_EXIT(fatal_stop("failed printing to stdout: Broken pipe (os error 32)"),
-              testing::ExitedWithCode(101),
-              "^pray-resurrect: fatal: failed printing to stdout: Broken pipe "
-              "\\(os error 32\\)\n$");
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <iterator>
+
 #include "expected_reports.h"
+#include "filter_properties.h"
 #include "fixtures.h"
 
 namespace {
 
 /// The stream deflate_zlib writes for `data`.
 Bytes deflated(ByteView data) {
-  Expected<Bytes, RunError> stream = deflate_zlib(data);
+  Expected<Bytes, FormatError> stream = deflate_zlib(data);
   EXPECT_TRUE(stream.has_value());
   return stream.has_value() ? stream.value() : Bytes{};
 }
@@ -25,10 +28,11 @@ TEST(DeflateZlib, WritesLevelSixStreamsThatDecodeBack) {
     EXPECT_EQ(stream[1], 0x9C);
     const uLong adler = adler32(adler32(0, nullptr, 0), data.data(),
                                 static_cast<uInt>(data.size()));
-    EXPECT_EQ(read_u32_le(Bytes(stream.rbegin(), stream.rbegin() + 4), 0), adler)
+    const auto last_first = std::make_reverse_iterator(stream.end());
+    EXPECT_EQ(read_u32_le(Bytes(last_first, last_first + 4), 0), adler)
         << "the Adler-32 value ends the stream, most significant byte first";
 
-    Expected<Bytes, DecodeError> decoded = inflate_all(stream, 0);
+    Expected<Bytes, FormatError> decoded = inflate_all(stream, 0);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded.value(), data);
   }
@@ -41,7 +45,7 @@ TEST(DeflateZlib, EmptyInputIsTheEightByteStream) {
 TEST(InflateAll, IgnoresTrailingBytesAfterTheStream) {
   const Bytes data = bytes_of("payload");
   const Bytes input = concat({zlib_stream(data), bytes_of("trailing junk")});
-  Expected<Bytes, DecodeError> decoded = inflate_all(input, 0);
+  Expected<Bytes, FormatError> decoded = inflate_all(input, 0);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded.value(), data);
 }
@@ -53,7 +57,7 @@ TEST(InflateAll, SizeHintNeverChangesTheData) {
        {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{data.size()},
         std::uint64_t{data.size() + 1}, std::uint64_t{0xFFFFFFFF},
         std::uint64_t{1} << 40}) {
-    Expected<Bytes, DecodeError> decoded = inflate_all(stream, hint);
+    Expected<Bytes, FormatError> decoded = inflate_all(stream, hint);
     ASSERT_TRUE(decoded.has_value()) << hint;
     EXPECT_EQ(decoded.value(), data) << hint;
   }
@@ -63,7 +67,8 @@ TEST(InflateAll, RejectsInvalidStreams) {
   const Bytes good = zlib_stream(bytes_of("some creature data, some creature data"));
   const Bytes body(good.begin() + 2, good.end());
   const Bytes wrong_adler =
-      concat({Bytes(good.begin(), good.end() - 1), {static_cast<std::uint8_t>(good.back() ^ 1)}});
+      concat({Bytes(good.begin(), good.end() - 1),
+              {static_cast<std::uint8_t>(good[good.size() - 1] ^ 1)}});
   const Bytes corrupt_body = concat({{0x78, 0x9C, 0xFF}, Bytes(good.begin() + 3, good.end())});
 
   const struct {
@@ -82,10 +87,12 @@ TEST(InflateAll, RejectsInvalidStreams) {
       {"reserved DEFLATE block type", corrupt_body},
   };
   for (const auto& test : cases) {
-    Expected<Bytes, DecodeError> decoded = inflate_all(test.input, 0);
+    Expected<Bytes, FormatError> decoded = inflate_all(test.input, 0);
     ASSERT_FALSE(decoded.has_value()) << test.fault;
-    EXPECT_EQ(decoded.error().kind, DecodeFailure::Corrupt) << test.fault;
-    EXPECT_EQ(decoded.error().text, expected::CORRUPT_STREAM) << test.fault;
+    EXPECT_EQ(decoded.error().kind, FormatErrorKind::CorruptStream) << test.fault;
+    EXPECT_EQ(report_message(run_error_for(decoded.error())),
+              "Unable to decompress data!: " + expected::CORRUPT_STREAM)
+        << test.fault;
   }
 }
 
@@ -108,12 +115,12 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
       {"empty data under a zero cap", zlib_stream({}), 0, 0, true},
   };
   for (const auto& test : cases) {
-    Expected<Bytes, DecodeError> decoded =
+    Expected<Bytes, FormatError> decoded =
         inflate_all(test.input, test.size_hint, test.max_size);
     ASSERT_EQ(decoded.has_value(), test.fits) << test.what;
     if (!test.fits) {
-      EXPECT_EQ(decoded.error().kind, DecodeFailure::TooLarge) << test.what;
-      EXPECT_EQ(decoded.error().text, expected::TOO_LARGE);
+      EXPECT_EQ(decoded.error().kind, FormatErrorKind::DecodedTooLarge) << test.what;
+      EXPECT_EQ(report_message(run_error_for(decoded.error())), expected::TOO_LARGE);
     }
   }
   EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";

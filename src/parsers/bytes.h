@@ -35,7 +35,9 @@ class Bytes {
   Bytes() = default;
   explicit Bytes(std::size_t size, std::uint8_t value = 0);
   Bytes(std::initializer_list<std::uint8_t> bytes);
-  template <typename Iterator>
+  /// Only for iterators, as a vector's: Bytes(4096, 0xFF) is a size and a
+  /// value.
+  template <std::input_iterator Iterator>
   Bytes(Iterator first, Iterator last) {
     append(first, last);
   }
@@ -88,16 +90,21 @@ class Bytes {
   void clear() { size_ = 0; }
   void push_back(std::uint8_t byte);
   void append(ByteView bytes);
-  template <typename Iterator>
+  template <std::input_iterator Iterator>
   void append(Iterator first, Iterator last) {
-    const std::size_t start = size_;
-    resize(start + static_cast<std::size_t>(std::distance(first, last)));
-    for (std::uint8_t* out = data_ + start; first != last; ++first, ++out) {
-      *out = static_cast<std::uint8_t>(*first);
+    if constexpr (std::forward_iterator<Iterator>) {
+      const std::size_t start = size_;
+      resize(start + static_cast<std::size_t>(std::distance(first, last)));
+      for (std::uint8_t* out = data_ + start; first != last; ++first, ++out) {
+        *out = static_cast<std::uint8_t>(*first);
+      }
+    } else {
+      // A single-pass iterator (a stream's) is used up by measuring it.
+      for (; first != last; ++first) push_back(static_cast<std::uint8_t>(*first));
     }
   }
   /// Inserts [first, last) before `position`.
-  template <typename Iterator>
+  template <std::forward_iterator Iterator>
   void insert(const_iterator position, Iterator first, Iterator last) {
     const auto offset = static_cast<std::size_t>(position - data_);
     const auto count = static_cast<std::size_t>(std::distance(first, last));

@@ -1,19 +1,24 @@
 // The stream layer over real descriptors: every byte read and written, and
 // the error codes of what fails.
-#include "main/standard_streams.h"
+#include "main/stream_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <unistd.h>
 #endif
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "fixtures.h"
+#include "main/buffered_output.h"
 
 namespace {
 
@@ -40,13 +45,8 @@ struct TempFile {
   int fd;
 };
 
-/// What an input buffer holds.
-Bytes bytes_in(const InputBuffer& buffer) {
-  return Bytes(buffer.bytes().begin(), buffer.bytes().end());
-}
-
 /// A writer to descriptor `fd`.
-ByteWriter writer_to(int fd) {
+std::function<int(ByteView)> writer_to(int fd) {
   return [fd](ByteView bytes) { return write_all(fd, bytes); };
 }
 
@@ -83,15 +83,44 @@ TEST(BufferedOutput, WriteFailureIsTheSystemsErrorCode) {
   close(failing);
 }
 
+TEST(SameRegularFile, IsOneRegularFileOpenedTwiceAndNothingElse) {
+#ifdef _WIN32
+  const int process = _getpid();
+  const char* null_device = "NUL";
+#else
+  const int process = getpid();
+  const char* null_device = "/dev/null";
+#endif
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("pray-resurrect-same-file-" + std::to_string(process));
+  std::FILE* written = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(written, nullptr);
+  std::FILE* read = std::fopen(path.string().c_str(), "rb");
+  ASSERT_NE(read, nullptr);
+  std::FILE* null_in = std::fopen(null_device, "rb");
+  std::FILE* null_out = std::fopen(null_device, "wb");
+  ASSERT_NE(null_in, nullptr);
+  ASSERT_NE(null_out, nullptr);
+  const TempFile other;
+
+  // As the shell opens it for "< file > file" and "< file >> file".
+  EXPECT_TRUE(same_regular_file(fileno(read), fileno(written)));
+  EXPECT_FALSE(same_regular_file(fileno(read), other.fd));
+  // One device on both sides is no file to be emptied or appended to.
+  EXPECT_FALSE(same_regular_file(fileno(null_in), fileno(null_out)));
+  for (std::FILE* file : {written, read, null_in, null_out}) (void)std::fclose(file);
+  std::filesystem::remove(path);
+}
+
 TEST(ReadAll, ReadsEveryByte) {
   TempFile file;
   // CR, LF and 0x1A among them: nothing may be translated or end the input.
   const Bytes data = concat({pattern(200000, 9), bytes_of("\r\n\x1a\n\r\x1a")});
   ASSERT_EQ(write_all(file.fd, data), 0);
   file.rewind();
-  InputBuffer read;
+  Bytes read;
   ASSERT_EQ(read_all(file.fd, read), 0);
-  EXPECT_EQ(bytes_in(read), data);
+  EXPECT_EQ(read, data);
   EXPECT_EQ(file.contents(), data);
 }
 
@@ -100,15 +129,14 @@ TEST(ReadAll, TreatsAClosedDescriptorAsEmpty) {
   TempFile file;
   const int closed = dup(file.fd);
   close(closed);
-  InputBuffer nothing;
-  ASSERT_TRUE(nothing.assign(bytes_of("left over")));
+  Bytes nothing = bytes_of("left over");
   ASSERT_EQ(read_all(closed, nothing), 0);
   EXPECT_EQ(nothing.size(), 0U);
   EXPECT_EQ(write_all(closed, pattern(10, 1)), 0);
   EXPECT_EQ(close_stream(closed), 0) << "a descriptor that is not open closes without error";
 }
 
-TEST(ReadAll, ReadsAPipeThatOutgrowsItsRoom) {
+TEST(ReadAll, ReadsAPipeThatOutgrowsItsCapacity) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   const Bytes data = pattern(std::size_t{3} << 20, 5);
@@ -116,18 +144,19 @@ TEST(ReadAll, ReadsAPipeThatOutgrowsItsRoom) {
     EXPECT_EQ(write_all(ends[1], data), 0);
     EXPECT_EQ(close_stream(ends[1]), 0);
   });
-  InputBuffer read;
+  Bytes read;
   EXPECT_EQ(read_all(ends[0], read), 0);
   writer.join();
-  EXPECT_EQ(bytes_in(read), data);
+  EXPECT_EQ(read, data);
   EXPECT_EQ(close_stream(ends[0]), 0);
 }
 
 TEST(ReadAll, DirectoryIsTheSystemsErrorCode) {
   const int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
-  InputBuffer read;
+  Bytes read = bytes_of("left over");
   EXPECT_EQ(describe_os_error(read_all(directory, read)), "Is a directory (os error 21)");
+  EXPECT_TRUE(read.empty()) << "a failed read leaves nothing behind";
   close(directory);
 }
 #endif
