@@ -21,7 +21,7 @@ TEST(FormatFailureReport, ListsEveryByteOnALineOfItsOwn) {
       {{0x00, 0xFF, 0x0A}, "error Tag at: [\n    0,\n    255,\n    10,\n]"},
   };
   for (const auto& test : cases) {
-    for (const FormatSource source : {FormatSource::PrayFile, FormatSource::CreatureArchive}) {
+    for (const FormatSource source : {FormatSource::PrayContainer, FormatSource::CreatureArchive}) {
       EXPECT_EQ(report_message(RunError::from_format(source, test.input)), test.message);
     }
   }

@@ -93,7 +93,7 @@ const char* failure_kind(const RunError& error) {
     case RunErrorKind::OsError:
       return "os-error";
     case RunErrorKind::Format:
-      return error.format_source() == FormatSource::PrayFile ? "not-pray-file"
+      return error.format_source() == FormatSource::PrayContainer ? "not-pray-file"
                                                               : "not-creature-archive";
     case RunErrorKind::DamagedStream:
       return "damaged-stream";

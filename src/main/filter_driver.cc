@@ -165,7 +165,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 
   Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
   if (!scanned.has_value()) {
-    return run_error_for(scanned.error(), std::move(input), FormatSource::PrayFile);
+    return run_error_for(scanned.error(), std::move(input), FormatSource::PrayContainer);
   }
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 

@@ -24,7 +24,7 @@ enum class RunErrorKind {
 };
 
 /// Which reader a format failure comes from.
-enum class FormatSource { PrayFile, CreatureArchive };
+enum class FormatSource { PrayContainer, CreatureArchive };
 
 /// Holds one failure and never wraps a further cause. Making one allocates
 /// nothing: its texts are static, and a format failure takes over the
@@ -57,7 +57,7 @@ class RunError {
 
   RunErrorKind kind_;
   int code_ = 0;
-  FormatSource source_ = FormatSource::PrayFile;
+  FormatSource source_ = FormatSource::PrayContainer;
   Bytes input_;
   std::string_view text_;
   std::string_view detail_;
@@ -71,6 +71,6 @@ using Status = Expected<void, RunError>;
 /// input of the call that failed, which it takes over without a copy;
 /// `source` says which reader that was.
 RunError run_error_for(const FormatError& error, Bytes read = {},
-                       FormatSource source = FormatSource::PrayFile);
+                       FormatSource source = FormatSource::PrayContainer);
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_ERROR_H_
