@@ -151,8 +151,12 @@ function showOutcome(item, name, { status, output, notes, failure, errorText, er
     item.classList.add('revived');
     summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
     if (described?.oldAge) item.append(oldAgeWarning(described));
-    if (notes.length > 0) item.append(notesList(notes));
-    if (errorText) item.append(standardError(errorText, errorBytes));
+    // The notes show their exact texts, which are all a successful run writes.
+    if (notes.length > 0) {
+      item.append(notesList(notes));
+    } else if (errorText) {
+      item.append(standardError(errorText, errorBytes));
+    }
     const download = element('a', 'button download', `Download ${revivedName(name)}`);
     download.href = URL.createObjectURL(output);
     download.download = revivedName(name);

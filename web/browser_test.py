@@ -239,8 +239,11 @@ def check_case(driver, inputs, natives, downloads, files, how, revived):
         shown_name = item.find_element(By.CSS_SELECTOR, ".name").text
         if shown_name != name:
             faults.append(f"{name}: shown as {shown_name!r}")
-        exact = "".join(e.get_attribute("textContent") + "\n"
-                        for e in item.find_elements(By.CSS_SELECTOR, ".stderr"))
+        # All the run wrote, exactly: its standard error, or, where a run
+        # that succeeded shows its notes, their texts.
+        shown = item.find_elements(By.CSS_SELECTOR, ".stderr") or \
+            (item.find_elements(By.CSS_SELECTOR, ".note .exact") if status == 0 else [])
+        exact = "".join(e.get_attribute("textContent") + "\n" for e in shown)
         if exact != stderr:
             faults.append(f"{name}: shows {exact!r}, the filter wrote {stderr!r}")
         if not item.find_element(By.CSS_SELECTOR, ".summary").text:
