@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,44 @@ struct BlockResult {
   /// The failure, if any, came from decoding the stored data: such a block
   /// ends the run before anything is written.
   bool unreadable = false;
-  /// The block as written, or the failure that ends the run at its turn.
+  /// The block as written, or the failure that ends the run at its turn. A
+  /// small block is kept in its thread's OutputSlabs instead, and `kept`
+  /// says where.
   Expected<Bytes, RunError> serialised = Bytes();
+  ByteView kept;
+
+  ByteView written() const { return kept.empty() ? ByteView(serialised.value()) : kept; }
+};
+
+/// Where one thread keeps its small serialised blocks until their turn: in
+/// a few large buffers, not an allocation each. A thread's heap grows a page
+/// at a time, each step a system call under the process's memory lock, so
+/// that thousands of small blocks held at once would have the threads queue
+/// for that lock.
+class OutputSlabs {
+ public:
+  /// Keeps a copy of `bytes` where they are small and the memory can be
+  /// had, and returns where; the copy stays until the slabs go.
+  std::optional<ByteView> keep(ByteView bytes) {
+    if (bytes.size() > LARGEST_KEPT) return std::nullopt;
+    if (slabs_.empty() || slabs_.back().capacity() - slabs_.back().size() < bytes.size()) {
+      Bytes slab;
+      if (!slab.try_reserve(SLAB_CAPACITY)) return std::nullopt;
+      slabs_.push_back(std::move(slab));
+    }
+    Bytes& slab = slabs_.back();
+    std::uint8_t* place = slab.spare_capacity();
+    std::copy(bytes.begin(), bytes.end(), place);
+    slab.commit(bytes.size());
+    return ByteView(place, bytes.size());
+  }
+
+ private:
+  static constexpr std::size_t SLAB_CAPACITY = std::size_t{1} << 20;
+  static constexpr std::size_t LARGEST_KEPT = std::size_t{16} * 1024;
+
+  /// Never grown once made, so that what they keep stays where it is.
+  std::vector<Bytes> slabs_;
 };
 
 bool is_creature(const StoredBlock& stored) {
@@ -52,12 +89,12 @@ bool is_creature(const StoredBlock& stored) {
 }
 
 /// Decodes a block's stored data, revives a creature in it and serialises
-/// the block.
-BlockResult work_on_block(const StoredBlock& stored) {
+/// the block, a small one into `slabs`.
+BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
   return out_of_memory_as_value(
       [&]() -> BlockResult {
         Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
-        if (!block.has_value()) return {{}, true, run_error_for(block.error())};
+        if (!block.has_value()) return {{}, true, run_error_for(block.error()), {}};
         BlockResult result;
         if (is_creature(stored)) {
           Revival revival = revive_creature(std::move(block.value().data));
@@ -76,10 +113,14 @@ BlockResult work_on_block(const StoredBlock& stored) {
         // The block's stored bytes are not read again unless it is done once
         // more, which only running out of memory calls for.
         release_input(stored.stored);
-        result.serialised = std::move(serialised.value());
+        if (const std::optional<ByteView> kept = slabs.keep(serialised.value())) {
+          result.kept = *kept;
+        } else {
+          result.serialised = std::move(serialised.value());
+        }
         return result;
       },
-      [] { return BlockResult{{}, false, RunError::out_of_memory()}; });
+      [] { return BlockResult{{}, false, RunError::out_of_memory(), {}}; });
 }
 
 bool ran_out_of_memory(const BlockResult& result) {
@@ -87,12 +128,15 @@ bool ran_out_of_memory(const BlockResult& result) {
          result.serialised.error().kind() == RunErrorKind::OutOfMemory;
 }
 
-/// The work on every block of `input`, done on a pool of threads. A block
-/// that ran out of memory beside others is done again alone: what the other
-/// threads held at the time may have been what it lacked.
+/// The work on every block of `input`, done on a pool of threads, each of
+/// which keeps small blocks in its own slabs of `slabs`. A block that ran
+/// out of memory beside others is done again alone: what the other threads
+/// held at the time may have been what it lacked.
 std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
-                                        std::size_t input_size, std::size_t threads) {
+                                        std::size_t input_size, std::size_t threads,
+                                        std::vector<OutputSlabs>& slabs) {
   std::vector<BlockResult> results(blocks.size());
+  slabs.resize(threads);
   std::vector<std::size_t> work(blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const StoredBlock& block = blocks[i];
@@ -104,13 +148,14 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   // the input's size besides: with any number of threads, the run holds at
   // most that much more than with one.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
-  WorkerPool pool(threads, work, largest + input_size / 2,
-                  [&](std::size_t i) { results[i] = work_on_block(blocks[i]); });
+  WorkerPool pool(threads, work, largest + input_size / 2, [&](std::size_t worker, std::size_t i) {
+    results[i] = work_on_block(blocks[i], slabs[worker]);
+  });
   pool.help();
   for (std::size_t i = 0; i < blocks.size(); ++i) pool.wait_for(i);
   if (pool.threads() > 1) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i]);
+      if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0]);
     }
   }
   return results;
@@ -146,7 +191,7 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
       }
     }
     if (!result.serialised.has_value()) return std::move(result.serialised.error());
-    if (Status sent = written(output.write(result.serialised.value())); !sent.has_value()) {
+    if (Status sent = written(output.write(result.written())); !sent.has_value()) {
       return sent;
     }
     result.serialised = Bytes();
@@ -169,8 +214,9 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   }
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
-  std::vector<BlockResult> results =
-      work_on_blocks(blocks, input.size(), thread_count_for(blocks.size(), input.size(), options.threads));
+  std::vector<OutputSlabs> slabs;
+  std::vector<BlockResult> results = work_on_blocks(
+      blocks, input.size(), thread_count_for(blocks.size(), input.size(), options.threads), slabs);
   // Every block is decoded before the first byte goes out, so that a
   // damaged block anywhere ends the run with nothing written.
   for (BlockResult& result : results) {

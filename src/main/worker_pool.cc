@@ -38,9 +38,9 @@ WorkerPool::WorkerPool(std::size_t threads, const std::vector<std::size_t>& work
   }
   if (threads <= 1) return;
   started_.reserve(threads - 1);
-  for (std::size_t i = 1; i < threads; ++i) {
+  for (std::size_t worker = 1; worker < threads; ++worker) {
     try {
-      started_.emplace_back([this] { run_batches(); });
+      started_.emplace_back([this, worker] { run_batches(worker); });
     } catch (const std::system_error&) {
       // A thread or address-space limit: the threads there are do the work.
       break;
@@ -53,16 +53,16 @@ WorkerPool::~WorkerPool() {
   for (std::thread& thread : started_) thread.join();
 }
 
-void WorkerPool::help() { run_batches(); }
+void WorkerPool::help() { run_batches(0); }
 
-void WorkerPool::run_batches() {
+void WorkerPool::run_batches(std::size_t worker) {
   for (;;) {
     const std::size_t batch = next_batch_.fetch_add(1);
     if (batch >= batch_ends_.size()) return;
     admit(batch_work_[batch]);
     const std::size_t first = batch == 0 ? 0 : batch_ends_[batch - 1];
     for (std::size_t taken = first; taken < batch_ends_[batch]; ++taken) {
-      job_(order_[taken]);
+      job_(worker, order_[taken]);
       finish(order_[taken]);
     }
     release(batch_work_[batch]);

@@ -28,7 +28,10 @@
 /// block is woken. Jobs must not throw.
 class WorkerPool {
  public:
-  using Job = std::function<void(std::size_t)>;
+  /// Runs for block `block` on thread `worker`: 0 for the thread that made
+  /// the pool, 1 to threads() - 1 for the others, so that a job can keep
+  /// what it makes in memory of its thread's own.
+  using Job = std::function<void(std::size_t worker, std::size_t block)>;
 
   /// `work[i]` is the work of block i, in bytes, a measure of the memory it
   /// takes; only the order, the batches and when they start depend on it.
@@ -50,7 +53,7 @@ class WorkerPool {
   void wait_for(std::size_t i);
 
  private:
-  void run_batches();
+  void run_batches(std::size_t worker);
   /// Waits until `work` more fits in the budget, and counts it in flight.
   void admit(std::size_t work);
   void release(std::size_t work);
