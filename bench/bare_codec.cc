@@ -93,47 +93,8 @@ class ZlibCodec final : public Codec {
   }
 };
 
-/// The codec as the default build does it: zlib inflating with one stream
-/// reset for every block, libdeflate deflating with one compressor.
-class DefaultCodec final : public Codec {
- public:
-  DefaultCodec() : compressor_(libdeflate_alloc_compressor(6)) {
-    require(inflateInit(&inflater_) == Z_OK, "zlib inflate setup");
-  }
-  ~DefaultCodec() override {
-    inflateEnd(&inflater_);
-    libdeflate_free_compressor(compressor_);
-  }
-  DefaultCodec(const DefaultCodec&) = delete;
-  DefaultCodec& operator=(const DefaultCodec&) = delete;
-
-  Sized inflate(ByteView in, std::size_t size) override {
-    Sized out{Buffer(new std::uint8_t[size]), size};
-    require(inflateReset(&inflater_) == Z_OK, "zlib inflate reset");
-    inflater_.next_in = const_cast<Bytef*>(in.data());
-    inflater_.avail_in = static_cast<uInt>(in.size());
-    inflater_.next_out = out.bytes.get();
-    inflater_.avail_out = static_cast<uInt>(size);
-    require(::inflate(&inflater_, Z_FINISH) == Z_STREAM_END, "zlib inflate");
-    return out;
-  }
-  Sized deflate(ByteView in, std::size_t front) override {
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, in.size());
-    Sized out{Buffer(new std::uint8_t[front + bound]), 0};
-    const std::size_t written = libdeflate_zlib_compress(compressor_, in.data(), in.size(),
-                                                         out.bytes.get() + front, bound);
-    require(written != 0, "libdeflate deflate");
-    out.size = front + written;
-    return out;
-  }
-
- private:
-  z_stream inflater_{};
-  libdeflate_compressor* compressor_;
-};
-
 /// The codec done with libdeflate, one compressor and decompressor for all.
-class LibdeflateCodec final : public Codec {
+class LibdeflateCodec : public Codec {
  public:
   LibdeflateCodec()
       : compressor_(libdeflate_alloc_compressor(6)),
@@ -168,6 +129,31 @@ class LibdeflateCodec final : public Codec {
   /// Reused for every stream.
   libdeflate_decompressor* decompressor_;
 };
+
+/// The codec as the default build does it: zlib inflating with one stream
+/// reset for every block, libdeflate deflating with one compressor.
+class DefaultCodec final : public LibdeflateCodec {
+ public:
+  DefaultCodec() { require(inflateInit(&inflater_) == Z_OK, "zlib inflate setup"); }
+  ~DefaultCodec() override { inflateEnd(&inflater_); }
+  DefaultCodec(const DefaultCodec&) = delete;
+  DefaultCodec& operator=(const DefaultCodec&) = delete;
+
+  Sized inflate(ByteView in, std::size_t size) override {
+    Sized out{Buffer(new std::uint8_t[size]), size};
+    require(inflateReset(&inflater_) == Z_OK, "zlib inflate reset");
+    inflater_.next_in = const_cast<Bytef*>(in.data());
+    inflater_.avail_in = static_cast<uInt>(in.size());
+    inflater_.next_out = out.bytes.get();
+    inflater_.avail_out = static_cast<uInt>(size);
+    require(::inflate(&inflater_, Z_FINISH) == Z_STREAM_END, "zlib inflate");
+    return out;
+  }
+
+ private:
+  z_stream inflater_{};
+};
+
 
 /// The blocks of a PRAY file, as stored.
 std::vector<BareBlock> stored_blocks(ByteView file) {
