@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #endif
 
 #ifdef __EMSCRIPTEN__
@@ -26,12 +28,31 @@ namespace {
 
 constexpr std::uint64_t NO_LIMIT = std::numeric_limits<std::uint64_t>::max();
 
+/// The lines of a file, without their line ends; none when it cannot be
+/// read. C's streams, not C++'s: iostreams would cost every run the start-up
+/// of their locale.
+std::vector<std::string> lines_of(const std::string& path) {
+  std::vector<std::string> lines;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return lines;
+  std::string line;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  (void)std::fclose(file);
+  return lines;
+}
+
 /// The first line of a file, or "" when it cannot be read.
 std::string first_line(const std::string& path) {
-  std::ifstream file(path);
-  std::string line;
-  std::getline(file, line);
-  return line;
+  std::vector<std::string> lines = lines_of(path);
+  return lines.empty() ? std::string() : std::move(lines.front());
 }
 
 /// A limit as a control group file states it: a number, or "max" for none.
@@ -57,9 +78,8 @@ std::uint64_t lowest_limit(const std::string& mount, std::string path, const cha
 /// once, since a process does not move between groups on its own.
 std::uint64_t control_group_limit() {
   static const std::uint64_t limit = [] {
-    std::ifstream groups("/proc/self/cgroup");
     std::uint64_t found = NO_LIMIT;
-    for (std::string line; std::getline(groups, line);) {
+    for (const std::string& line : lines_of("/proc/self/cgroup")) {
       // hierarchy-ID:controller-list:path
       const std::size_t first = line.find(':');
       const std::size_t second = line.find(':', first + 1);
