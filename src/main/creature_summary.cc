@@ -35,10 +35,10 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   Expected<Bytes, FormatError> payload = decode_archive(archive);
   if (!payload.has_value()) return std::nullopt;
   const Bytes& bytes = payload.value();
-  const std::optional<std::size_t> window = find_life_faculty_window(bytes);
-  if (!window) return std::nullopt;
+  const Expected<std::size_t, std::string_view> window = find_life_faculty_window(bytes);
+  if (!window.has_value()) return std::nullopt;
   // Modular since C++20: the two's complement value the record holds.
-  return static_cast<std::int32_t>(read_u32_le(bytes, *window + LIFE_STAGE_OFFSET));
+  return static_cast<std::int32_t>(read_u32_le(bytes, window.value() + LIFE_STAGE_OFFSET));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "main/life_faculty.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "main/messages.h"
 #include "parsers/byte_search.h"
@@ -13,11 +14,11 @@ constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
 
 }  // namespace
 
-std::optional<std::size_t> find_life_faculty_window(ByteView payload) {
+Expected<std::size_t, std::string_view> find_life_faculty_window(ByteView payload) {
   const std::optional<std::size_t> signature = find_bytes(payload, LIFE_FACULTY_SIGNATURE);
-  if (!signature) return std::nullopt;
+  if (!signature) return MISSING_RECORD_MESSAGE;
   const std::size_t start = *signature + LIFE_FACULTY_SIGNATURE.size();
-  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return std::nullopt;
+  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return CUT_SHORT_RECORD_MESSAGE;
   return start;
 }
 

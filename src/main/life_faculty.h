@@ -6,11 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "parsers/bytes.h"
+#include "parsers/expected.h"
 
 /// Marks the LifeFaculty record in a creature's payload: the length-prefixed
 /// words "LifeFaculty" and "OBST".
@@ -47,8 +48,9 @@ struct CreatureNotes {
 };
 
 /// Where the LifeFaculty window of `payload` starts: right after the first
-/// signature, if the whole window follows it.
-std::optional<std::size_t> find_life_faculty_window(ByteView payload);
+/// signature. Fails with the message of the run's failure when there is no
+/// signature, or when the whole window does not follow it.
+Expected<std::size_t, std::string_view> find_life_faculty_window(ByteView payload);
 
 /// Sets a dead state to alive and clears a non-zero death trigger locus.
 CreatureNotes patch_life_faculty(LifeFacultyWindow window);
