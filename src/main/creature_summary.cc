@@ -49,16 +49,12 @@ CreatureSummary summarise_creature(ByteView file) {
   if (!scan.has_value()) return summary;
   const std::vector<StoredBlock>& blocks = scan.value().blocks;
   const auto of_type = [](const auto& type) {
-    return [type](const StoredBlock& block) {
-      return std::equal(type.begin(), type.end(), block.block_type().begin());
-    };
+    return [type](const StoredBlock& block) { return block.has_type(type); };
   };
 
   const auto information = std::find_if(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
     return std::any_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
-                       [&](const auto& type) {
-                         return std::equal(type.begin(), type.end(), block.block_type().begin());
-                       });
+                       [&](const auto& type) { return block.has_type(type); });
   });
   if (information != blocks.end()) {
     if (std::optional<Bytes> data = decoded_data(*information)) read_information(*data, summary);

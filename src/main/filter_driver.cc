@@ -83,11 +83,6 @@ class OutputSlabs {
   std::vector<Bytes> slabs_;
 };
 
-bool is_creature(const StoredBlock& stored) {
-  return std::equal(CREATURE_BLOCK_TYPE.begin(), CREATURE_BLOCK_TYPE.end(),
-                    stored.block_type().begin());
-}
-
 /// Decodes a block's stored data, revives a creature in it and serialises
 /// the block, a small one into `slabs`.
 BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
@@ -96,7 +91,7 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
         Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
         if (!block.has_value()) return {{}, true, run_error_for(block.error()), {}};
         BlockResult result;
-        if (is_creature(stored)) {
+        if (stored.has_type(CREATURE_BLOCK_TYPE)) {
           Revival revival = revive_creature(std::move(block.value().data));
           result.notes = revival.notes;
           if (!revival.data.has_value()) {
@@ -178,7 +173,7 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
   (void)output.write(PRAY_MAGIC);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     BlockResult& result = results[i];
-    if (is_creature(blocks[i])) {
+    if (blocks[i].has_type(CREATURE_BLOCK_TYPE)) {
       // Earlier blocks go out before this creature's notes, so the two
       // streams keep their order even when they share a file.
       if (Status flushed = written(output.flush()); !flushed.has_value()) return flushed;

@@ -3,6 +3,7 @@
 #ifndef PRAY_RESURRECT_PARSERS_PRAY_FILE_H_
 #define PRAY_RESURRECT_PARSERS_PRAY_FILE_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,9 @@ struct StoredBlock {
   ByteView header;
   ByteView stored;
 
-  ByteView block_type() const { return header.first(BLOCK_TYPE_SIZE); }
+  bool has_type(const std::array<std::uint8_t, BLOCK_TYPE_SIZE>& type) const {
+    return std::equal(type.begin(), type.end(), header.begin());
+  }
   /// The data size field, a hint for decoding only.
   std::uint32_t data_size() const { return read_u32_le(header, DATA_SIZE_OFFSET); }
   bool compressed() const { return (read_u32_le(header, FLAGS_OFFSET) & FLAG_COMPRESSED) != 0; }
