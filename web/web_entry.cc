@@ -115,7 +115,7 @@ const char* failure_kind(const RunError& error) {
 
 void hand_notes_to_page(const CreatureNotes& notes) {
   if (notes.not_dead) {
-    const std::string text = std::string(NOT_DEAD_NOTE) + std::to_string(notes.state);
+    const std::string text = not_dead_note(notes.state);
     hand_note_to_page("not-dead", notes.state, text.data(), text.size());
   }
   if (notes.locus_cleared) {

@@ -41,9 +41,13 @@ CreatureNotes patch_life_faculty(LifeFacultyWindow window) {
   return notes;
 }
 
+std::string not_dead_note(std::uint16_t state) {
+  return std::string(NOT_DEAD_NOTE) + std::to_string(state);
+}
+
 std::string notes_text(const CreatureNotes& notes) {
   std::string text;
-  if (notes.not_dead) text.append(NOT_DEAD_NOTE).append(std::to_string(notes.state)) += '\n';
+  if (notes.not_dead) text.append(not_dead_note(notes.state)) += '\n';
   if (notes.locus_cleared) text.append(LOCUS_NOTE) += '\n';
   return text;
 }

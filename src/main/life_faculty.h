@@ -55,6 +55,9 @@ Expected<std::size_t, std::string_view> find_life_faculty_window(ByteView payloa
 /// Sets a dead state to alive and clears a non-zero death trigger locus.
 CreatureNotes patch_life_faculty(LifeFacultyWindow window);
 
+/// The note on a creature that is not dead, without its line end.
+std::string not_dead_note(std::uint16_t state);
+
 /// The notes for standard error, a line each: the state note, then the
 /// locus note.
 std::string notes_text(const CreatureNotes& notes);
