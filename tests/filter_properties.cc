@@ -241,8 +241,7 @@ CreatureRevival revive_in_memory(ByteView block_data) {
   revival.run = run_in_memory({}, [&](ProcessStreams& streams) {
     Revival revived = revive_creature(Bytes(block_data.begin(), block_data.end()));
     const std::string notes = notes_text(revived.notes);
-    (void)streams.write_error(
-        ByteView(reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()));
+    (void)streams.write_error(text_bytes(notes));
     if (!revived.data.has_value()) return finish_run(streams, revived.data.error());
     revival.data = std::move(revived.data.value());
     return SUCCESS_EXIT_CODE;

@@ -16,8 +16,7 @@ void hold_console_window() {
       GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size()));
   if (!should_hold_window(is_terminal(STANDARD_INPUT_FD), attached)) return;
   const std::string prompt = std::string(PRESS_ENTER_MESSAGE) + "\n";
-  (void)write_all(STANDARD_ERROR_FD,
-                  ByteView(reinterpret_cast<const std::uint8_t*>(prompt.data()), prompt.size()));
+  (void)write_all(STANDARD_ERROR_FD, text_bytes(prompt));
   // The console hands over a line only once Enter is pressed.
   std::array<std::uint8_t, 256> line{};
   (void)read_some(STANDARD_INPUT_FD, line.data(), line.size());

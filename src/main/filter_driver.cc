@@ -180,8 +180,7 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
       if (!result.notes.empty()) {
         if (options.on_notes) options.on_notes(result.notes);
         const std::string text = notes_text(result.notes);
-        const int error = streams.write_error(
-            ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        const int error = streams.write_error(text_bytes(text));
         if (error != 0) return RunError::failed_printing(error);
       }
     }

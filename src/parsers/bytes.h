@@ -8,9 +8,15 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <string_view>
 
 /// A read-only view of bytes owned elsewhere.
 using ByteView = std::span<const std::uint8_t>;
+
+/// The bytes of `text`, for a stream that takes bytes.
+inline ByteView text_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 /// An owned, growable byte buffer on malloc and realloc.
 ///
