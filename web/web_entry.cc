@@ -160,7 +160,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void describe(double size) {
 /// Runs the filter over the page's file of `size` bytes and returns the exit
 /// code.
 extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
-  std::string report;
   ProcessStreams streams{
       .input_is_terminal = [] { return false; },
       .output_is_terminal = [] { return false; },
@@ -184,10 +183,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
           },
       .close_output = [] { return 0; },
       .write_error =
-          [&report](ByteView bytes) {
+          [](ByteView bytes) {
             hand_error_to_page(bytes.data(), bytes.size());
-            report.append(reinterpret_cast<const char*>(bytes.data()),
-                          std::min(bytes.size(), SHOWN_REPORT_BYTES - std::min(report.size(), SHOWN_REPORT_BYTES)));
             return 0;
           },
   };
@@ -202,8 +199,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());
   }
-  report.clear();
-  const int exit_code = finish_run(streams, result);
+  // The report also goes to the page as the failure's text, its start
+  // where it is long.
+  std::string report;
+  ProcessStreams reporting = streams;
+  reporting.write_error = [&](ByteView bytes) {
+    hand_error_to_page(bytes.data(), bytes.size());
+    report.append(reinterpret_cast<const char*>(bytes.data()),
+                  std::min(bytes.size(), SHOWN_REPORT_BYTES - report.size()));
+    return 0;
+  };
+  const int exit_code = finish_run(reporting, result);
   if (!result.has_value()) {
     const RunError& error = result.error();
     // The text the report gives after its prefix, without its line end.
