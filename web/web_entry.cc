@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/creature_summary.h"
+#include "page/creature_summary.h"
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/process_setup.h"

@@ -1,6 +1,6 @@
 // Reading the first image of an S16 file into RGBA pixels, and refusing
 // files whose table or sizes do not fit.
-#include "parsers/s16_image.h"
+#include "page/s16_image.h"
 
 #include <gtest/gtest.h>
 

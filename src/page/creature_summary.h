@@ -1,8 +1,8 @@
 // What a PRAY file says about its creature, for the web page's card: the
 // tags of its information block, its last photograph and the life stage in
 // its LifeFaculty record. Read beside the run, never part of it.
-#ifndef PRAY_RESURRECT_MAIN_CREATURE_SUMMARY_H_
-#define PRAY_RESURRECT_MAIN_CREATURE_SUMMARY_H_
+#ifndef PRAY_RESURRECT_PAGE_CREATURE_SUMMARY_H_
+#define PRAY_RESURRECT_PAGE_CREATURE_SUMMARY_H_
 
 #include <array>
 #include <cstddef>
@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "main/life_faculty.h"
+#include "page/s16_image.h"
 #include "parsers/bytes.h"
-#include "parsers/s16_image.h"
 
 /// The blocks that describe an exported creature with a tag block:
 /// Creatures 3, Docking Station, one sent over the network, a starter
@@ -69,4 +69,4 @@ struct CreatureSummary {
 /// ordinary allocation that fails throws std::bad_alloc.
 CreatureSummary summarise_creature(ByteView file);
 
-#endif  // PRAY_RESURRECT_MAIN_CREATURE_SUMMARY_H_
+#endif  // PRAY_RESURRECT_PAGE_CREATURE_SUMMARY_H_

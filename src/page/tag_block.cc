@@ -1,5 +1,5 @@
 // Reading the tag block of an information block.
-#include "parsers/tag_block.h"
+#include "page/tag_block.h"
 
 #include <algorithm>
 

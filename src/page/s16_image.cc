@@ -1,5 +1,5 @@
 // Reading the first image of an S16 file.
-#include "parsers/s16_image.h"
+#include "page/s16_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The S16 image of a PHOT block: 16-bit pixels, RGB565 or RGB555, turned
 // into 8-bit RGBA for display.
-#ifndef PRAY_RESURRECT_PARSERS_S16_IMAGE_H_
-#define PRAY_RESURRECT_PARSERS_S16_IMAGE_H_
+#ifndef PRAY_RESURRECT_PAGE_S16_IMAGE_H_
+#define PRAY_RESURRECT_PAGE_S16_IMAGE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -35,4 +35,4 @@ struct RgbaImage {
 /// MAX_S16_PIXELS pixels, or the memory for it cannot be had.
 std::optional<RgbaImage> read_first_s16_image(ByteView data);
 
-#endif  // PRAY_RESURRECT_PARSERS_S16_IMAGE_H_
+#endif  // PRAY_RESURRECT_PAGE_S16_IMAGE_H_

@@ -1,12 +1,12 @@
 // What the web page's card reads from a PRAY file: an export whole, and each
 // of its blocks missing or damaged.
-#include "main/creature_summary.h"
+#include "page/creature_summary.h"
 
 #include <gtest/gtest.h>
 
 #include "export_fixtures.h"
 #include "fixtures.h"
-#include "main/resurrection.h"
+#include "main/life_faculty.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 

@@ -2,7 +2,7 @@
 #include "export_fixtures.h"
 
 #include "fixtures.h"
-#include "main/creature_summary.h"
+#include "page/creature_summary.h"
 
 namespace {
 

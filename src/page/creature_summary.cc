@@ -1,13 +1,13 @@
 // Reading what a PRAY file says about its creature.
-#include "main/creature_summary.h"
+#include "page/creature_summary.h"
 
 #include <algorithm>
 
 #include "main/life_faculty.h"
 #include "main/resurrection.h"
+#include "page/tag_block.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
-#include "parsers/tag_block.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading the tag block of an information block, whole and damaged.
-#include "parsers/tag_block.h"
+#include "page/tag_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tag block of an information block (EXPC, DSEX, warp, SFAM): named
 // integers, then named strings.
-#ifndef PRAY_RESURRECT_PARSERS_TAG_BLOCK_H_
-#define PRAY_RESURRECT_PARSERS_TAG_BLOCK_H_
+#ifndef PRAY_RESURRECT_PAGE_TAG_BLOCK_H_
+#define PRAY_RESURRECT_PAGE_TAG_BLOCK_H_
 
 #include <cstdint>
 #include <optional>
@@ -38,4 +38,4 @@ struct TagBlock {
 /// Bytes after the last promised tag are ignored.
 TagBlock read_tag_block(ByteView data);
 
-#endif  // PRAY_RESURRECT_PARSERS_TAG_BLOCK_H_
+#endif  // PRAY_RESURRECT_PAGE_TAG_BLOCK_H_
