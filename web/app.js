@@ -1,17 +1,22 @@
 // The page's own code: takes the files the user drops or picks, has the
 // worker revive them one by one and shows, for each, which creature it holds
-// and what the run found, in plain words beside the program's exact text,
-// with a download button; and one button for all revived files as a .zip.
+// and what came of it (revived, nothing to revive, no creature, or why it
+// failed), in plain words beside the program's exact text, with a download
+// button for a revived file; and one button for all revived files as a .zip.
 
 const GENUS_WORDS = { 1: 'Norn', 2: 'Grendel', 3: 'Ettin', 4: 'Geat' };
 const GENDER_WORDS = { 1: 'male', 2: 'female' };
 const PRONOUNS = { 1: 'he', 2: 'she' };
 const LIFE_STAGE_WORDS = ['baby', 'child', 'adolescent', 'youth', 'adult', 'old', 'senile'];
 
-/** The plain-words meaning of each kind of note on a creature. */
+/** The state of a creature that is alive, as reviving leaves it. */
+const ALIVE_STATE = 1;
+
+/** The plain-words meaning of each kind of note on a creature; none where
+ * the old-age warning says what comes next. */
 const NOTE_MEANINGS = {
   'not-dead': ({ state }) => `This creature was not dead (state ${state}); its state is unchanged.`,
-  'locus-cleared': () =>
+  'locus-cleared': (note, oldAge) => !oldAge &&
     'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
 };
 
@@ -25,6 +30,10 @@ const FAILURE_MEANINGS = {
     'bring back to life: the file is damaged or holds no real creature. Try another copy of it.',
   'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
     'file is damaged. Try another copy of it.',
+  'cut-short': ({ block }) => `This file is incomplete: it ends inside its ${ordinal(block.place)} ` +
+    `block (type "${block.type}", name "${block.name}"), with ${block.missing.toLocaleString()} ` +
+    'bytes missing. Only a complete copy of the file can be revived: copy it again from where ' +
+    'you got it, and keep the original.',
   'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
     'another copy of the file.',
   'out-of-memory': () => 'The file does not fit in the memory your browser gives this page. Close ' +
@@ -38,6 +47,13 @@ const FAILURE_MEANINGS = {
     'and try again.',
   'other': ({ text }) => `The run failed: ${text}`,
 };
+
+/** "1st", "2nd", "3rd", "4th", "11th", "21st" and so on. */
+function ordinal(number) {
+  const tens = number % 100;
+  const suffix = tens >= 11 && tens <= 13 ? 'th' : { 1: 'st', 2: 'nd', 3: 'rd' }[number % 10] ?? 'th';
+  return `${number}${suffix}`;
+}
 
 /** The name of the revived file: `-alive` before the extension of `name`. */
 function revivedName(name) {
@@ -118,12 +134,12 @@ function oldAgeWarning(summary) {
 }
 
 /** The list of notes, each in plain words beside its exact text. */
-function notesList(notes) {
+function notesList(notes, oldAge) {
   const list = element('ul', 'notes');
   for (const note of notes) {
     const item = element('li', 'note');
-    const meaning = NOTE_MEANINGS[note.kind];
-    if (meaning) item.append(element('p', 'plain', meaning(note)));
+    const meaning = NOTE_MEANINGS[note.kind]?.(note, oldAge);
+    if (meaning) item.append(element('p', 'plain', meaning));
     item.append(element('code', 'exact', note.text));
     list.append(item);
   }
@@ -134,7 +150,10 @@ function notesList(notes) {
 function standardError(errorText, errorBytes) {
   const shown = element('div', 'written');
   shown.append(element('p', 'label', 'What pray-resurrect wrote:'));
-  shown.append(element('pre', 'exact stderr', errorText.replace(/\n$/, '')));
+  const exact = element('pre', 'exact stderr', errorText.replace(/\n$/, ''));
+  // A long text scrolls in its box, which the keyboard must reach too.
+  exact.tabIndex = 0;
+  shown.append(exact);
   if (errorBytes > errorText.length) {
     shown.append(element('p', 'shortened',
       `This is shortened here: it runs to ${errorBytes.toLocaleString()} bytes in all.`));
@@ -142,32 +161,59 @@ function standardError(errorText, errorBytes) {
   return shown;
 }
 
-/** Shows the outcome of one run in `item`. */
-function showOutcome(item, name, { status, output, notes, failure, errorText, errorBytes }) {
+/** What the page says of a file whose creatures were all alive already. */
+function nothingToRevive(described, ran) {
+  if (ran.length > 1) return `Nothing to revive: all ${ran.length} creatures in this file are alive.`;
+  const who = described?.name ?? 'the creature in this file';
+  const state = ran[0].notes.find((note) => note.kind === 'not-dead')?.state;
+  const how = state === ALIVE_STATE ? 'alive' : `not dead (state ${state})`;
+  return `Nothing to revive: ${who} is ${how}. Your file is as it was; there is nothing to download.`;
+}
+
+/** Shows the outcome of one run in `item`: revived, nothing to revive, no
+ * creature, or failed. */
+function showOutcome(item, name, { status, output, creatures, failure, errorText, errorBytes }) {
   const summary = element('p', 'summary');
   item.append(summary);
-  const described = creatures.get(item);
-  if (status === 0) {
-    item.classList.add('revived');
-    summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
-    if (described?.oldAge) item.append(oldAgeWarning(described));
-    // The notes show their exact texts, which are all a successful run writes.
-    if (notes.length > 0) {
-      item.append(notesList(notes));
-    } else if (errorText) {
-      item.append(standardError(errorText, errorBytes));
-    }
-    const download = element('a', 'button download', `Download ${revivedName(name)}`);
-    download.href = URL.createObjectURL(output);
-    download.download = revivedName(name);
-    item.append(download);
-    revived.push({ name: revivedName(name), output });
-    showDownloadAll();
+  const described = summaries.get(item);
+  if (status !== 0) {
+    showFailure(item, summary, { creatures, failure, errorText, errorBytes });
     return;
   }
+  const revivedAny = creatures.some((creature) => creature.revived);
+  const oldAge = revivedAny && described?.oldAge;
+  if (revivedAny) {
+    item.classList.add('revived');
+    summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
+    if (oldAge) item.append(oldAgeWarning(described));
+  } else {
+    item.classList.add('unchanged');
+    summary.textContent = creatures.length === 0
+      ? 'This file holds no creature: nothing to revive.'
+      : nothingToRevive(described, creatures);
+  }
+  // The notes show their exact texts, which are all a successful run writes.
+  const notes = creatures.flatMap((creature) => creature.notes);
+  if (notes.length > 0) {
+    item.append(notesList(notes, oldAge));
+  } else if (errorText) {
+    item.append(standardError(errorText, errorBytes));
+  }
+  if (!revivedAny) return;
+  const download = element('a', 'button download', `Download ${revivedName(name)}`);
+  download.href = URL.createObjectURL(output);
+  download.download = revivedName(name);
+  item.append(download);
+  revived.push({ name: revivedName(name), output });
+  showDownloadAll();
+}
+
+/** Shows in `item` why its run failed, and that nothing is to download. */
+function showFailure(item, summary, { creatures, failure, errorText, errorBytes }) {
   item.classList.add('failed');
   summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
-  if (notes.length > 0) item.append(notesList(notes));
+  const notes = creatures.flatMap((creature) => creature.notes);
+  if (notes.length > 0) item.append(notesList(notes, false));
   const report = element('div', 'report');
   const meaning = FAILURE_MEANINGS[failure?.kind];
   report.append(element('p', 'plain', meaning
@@ -185,7 +231,7 @@ const zipButton = document.getElementById('zip-button');
 /** The list item of each file sent to the worker, by its number. */
 const pending = new Map();
 /** What each list item's file says about its creature. */
-const creatures = new WeakMap();
+const summaries = new WeakMap();
 /** Every file revived so far, in the order it was done: its name and bytes. */
 const revived = [];
 let nextId = 0;
@@ -244,7 +290,7 @@ function theWorker() {
     }
     if (data.kind === 'described') {
       if (data.summary) {
-        creatures.set(item, data.summary);
+        summaries.set(item, data.summary);
         const { hasInformation, photo, recordLifeStage } = data.summary;
         if (hasInformation || photo || recordLifeStage !== null) progress.before(creatureCard(data.summary));
       }

@@ -19,7 +19,7 @@ const input = fs.readFileSync(inputPath);
     const instance = await createPrayResurrect({
       takeOutput: (bytes) => output.push(bytes),
       takeError: () => {},
-      takeNote: () => {},
+      takeCreature: () => {},
       takeFailure: () => {},
       readInput: (into, size) => instance.HEAPU8.set(input.subarray(0, size), into),
     });

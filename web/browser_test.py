@@ -2,12 +2,15 @@
 """Browser tests of the web page, in headless Chromium: for a table of input
 files, picked or dropped, what the page offers for download equals the native
 filter's standard output byte for byte, the text it shows as the program's
-equals its standard error, and a failure is explained by its kind; the card
-of each export shows its creature, and the warning for one that died of old
-age; the .zip of all revived files holds each of them; and a browser that
-refuses the worker is told what to do with the folder. The page is opened
-from disk and served over HTTP; once loaded, it must make no network request.
-Screenshots of each of these are left in the site folder.
+equals its standard error, a file with nothing to revive or no creature is
+said to be so and offered for no download, and a failure is explained by its
+kind; the card of each export shows its creature, and the warning for one
+that died of old age, alone; the .zip of all revived files holds each of
+them and nothing else; axe-core finds nothing wrong with the page in any of
+its states; and a browser that refuses the worker is told what to do with
+the folder. The page is opened from disk and served over HTTP; once loaded,
+it must make no network request. Screenshots of each of these are left in
+the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 """
@@ -40,10 +43,34 @@ LILO = "063-wind-gvqyh-ul36x-6hf64-rdnl2.creature"
 OLD_AGE = "041-bold-xz3k1-tt9wp-mm2ka-4rf8e.creature"
 BARE = "017-moss-k2p9q-a7c3v-uu1m0-d8s6w.creature"
 
+# axe-core, which the page's accessibility is checked with, as npm brought it
+# in at the version web/package-lock.json pins.
+AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+# The file of each outcome but failure that is not a revival, and what the
+# page must begin to say of it.
+UNREVIVED = {
+    "alive.creature": "Nothing to revive: the creature in this file is alive.",
+    "no-creature.pray": "This file holds no creature: nothing to revive.",
+}
+# Lilo's export cut short inside a block.
+INCOMPLETE = "incomplete.creature"
+# Where a PRAY file's first block header starts, and a header's size and
+# fields: type, name, then the size of the stored data.
+FIRST_BLOCK_OFFSET = 4
+BLOCK_HEADER_SIZE = 144
+TYPE_END = 4
+NAME_END = 132
+STORED_SIZE_END = 136
+# The case of the four outcomes, which the .zip and axe-core are checked
+# after: revived, nothing to revive, no creature, cut short.
+FOUR_OUTCOMES = "the four outcomes at once"
+
 # Each case: the input files given together, from the inputs folder, by the
 # file picker or dropped on the drop zone.
 CASES = [
     ("the example", ["dead-creature.pray"], "pick"),
+    (FOUR_OUTCOMES, [LILO, "alive.creature", "no-creature.pray", INCOMPLETE], "pick"),
     ("an alive creature", ["alive.creature"], "pick"),
     ("a file that is not PRAY", ["not-pray.txt"], "pick"),
     ("a creature block that is not a creature archive", ["not-archive.creature"], "pick"),
@@ -69,7 +96,11 @@ FAILURE_KINDS = {
     "damaged.creature": "damaged-stream",
     "no-life.creature": "no-life-faculty",
     "huge.pray": "out-of-memory",
+    INCOMPLETE: "cut-short",
 }
+# The plain words of the note on a cleared death trigger, which must never
+# follow the old-age warning.
+LOCUS_MEANING = "so the creature does not die again at once"
 
 
 def rgba_from_rgb565(red, green, blue):
@@ -95,6 +126,7 @@ PHOTO_SIZE = [119, 139]
 # Screenshots left in the site folder: after which case, the file, and the
 # window's height, enough for the top of the page and the newest cards.
 SCREENSHOTS = {
+    "the example": ("screenshot-example.png", 1300),
     "an export with every block and tag": ("screenshot-card.png", 1230),
     "a creature that died of old age": ("screenshot-old-age.png", 1340),
     "several exports dropped at once": ("screenshot-several.png", 2150),
@@ -139,6 +171,8 @@ def start_browser(downloads):
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(options=options)
+    # axe-core's run over the whole page.
+    driver.set_script_timeout(FILE_TIMEOUT_SECONDS)
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": str(downloads)})
     return driver
@@ -213,6 +247,9 @@ def card_faults(driver, name, item):
     old_age = bool(texts["old age"]) and "died of old age" in texts["old age"][0]
     if old_age != expected["old age"]:
         faults.append(f"{name}: old-age warning {texts['old age']}")
+    plain = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".note .plain")]
+    if old_age and any(LOCUS_MEANING in text for text in plain):
+        faults.append(f"{name}: the old-age warning is followed by {plain}")
     photo = driver.execute_script(
         "const canvas = arguments[0].querySelector('.creature canvas.photo');"
         "return canvas && [canvas.width, canvas.height,"
@@ -229,7 +266,7 @@ def check_case(driver, inputs, natives, downloads, files, how, revived):
     before = len(driver.find_elements(By.CSS_SELECTOR, "li.file"))
     give_files(driver, [str(inputs / f) for f in files], how)
     WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(
-        lambda d: len(d.find_elements(By.CSS_SELECTOR, "li.file.revived, li.file.failed")) >=
+        lambda d: len(d.find_elements(By.CSS_SELECTOR, "li.file.revived, li.file.unchanged, li.file.failed")) >=
         before + len(files))
     # Newest first: this batch is on top, in reverse order.
     items = driver.find_elements(By.CSS_SELECTOR, "li.file")[:len(files)][::-1]
@@ -250,14 +287,24 @@ def check_case(driver, inputs, natives, downloads, files, how, revived):
             faults.append(f"{name}: no summary")
         faults += card_faults(driver, name, item)
         links = item.find_elements(By.CSS_SELECTOR, "a.download")
-        if status != 0:
+        if status != 0 or name in FAILURE_KINDS:
             kinds = [e.get_attribute("data-kind") for e in item.find_elements(By.CSS_SELECTOR, ".report")]
+            plain = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".report .plain")]
             if links:
                 faults.append(f"{name}: a download after exit status {status}")
-            elif not item.find_elements(By.CSS_SELECTOR, ".report .plain"):
+            elif not plain:
                 faults.append(f"{name}: the report has no explanation")
             elif kinds != [FAILURE_KINDS.get(name)]:
                 faults.append(f"{name}: told of a failure of kind {kinds}, not {FAILURE_KINDS.get(name)}")
+            elif name == INCOMPLETE and incomplete_words(inputs / name) not in plain[0]:
+                faults.append(f"{name}: {plain[0]!r} lacks {incomplete_words(inputs / name)!r}")
+            continue
+        if name in UNREVIVED:
+            said = item.find_element(By.CSS_SELECTOR, ".summary").text
+            if not said.startswith(UNREVIVED[name]):
+                faults.append(f"{name}: says {said!r}, not {UNREVIVED[name]!r}")
+            if links:
+                faults.append(f"{name}: a download of a file with nothing revived")
             continue
         revived.append(name)
         if len(links) != 1 or links[0].get_attribute("download") != revived_name(name):
@@ -270,6 +317,36 @@ def check_case(driver, inputs, natives, downloads, files, how, revived):
         if downloaded(folder, revived_name(name)) != stdout:
             faults.append(f"{name}: the download differs from the filter's standard output")
     return "; ".join(faults)
+
+
+def incomplete_words(path):
+    """What the page must say of the block that the file at `path` ends
+    inside: its place, type, name and how many bytes it lacks."""
+    data = path.read_bytes()
+    at, place = FIRST_BLOCK_OFFSET, 1
+    while True:
+        header = data[at:at + BLOCK_HEADER_SIZE]
+        end = at + BLOCK_HEADER_SIZE + int.from_bytes(header[NAME_END:STORED_SIZE_END], "little")
+        if end > len(data):
+            break
+        at, place = end, place + 1
+    kind, name = (field.rstrip(b"\0").decode("cp1252")
+                  for field in (header[:TYPE_END], header[TYPE_END:NAME_END]))
+    ordinal = {1: "1st", 2: "2nd", 3: "3rd"}.get(place, f"{place}th")
+    return f'{ordinal} block (type "{kind}", name "{name}"), with {end - len(data):,} bytes missing'
+
+
+
+def axe_faults(driver):
+    """What axe-core finds wrong with the page as it is now, or ""."""
+    driver.execute_script(AXE.read_text(encoding="utf-8"))
+    violations = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        # Its stylesheets are the page's own; fetching them would be a request.
+        "axe.run(document, { preload: false }).then((results) => done(results.violations.map((v) =>"
+        " `${v.id} (${v.impact}): ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`)),"
+        " (error) => done([`axe-core failed: ${error}`]));")
+    return "; ".join(violations)
 
 
 def unique_name(taken, name):
@@ -327,7 +404,7 @@ def check_refused_worker(driver, url, inputs, site):
     text = problem.text
     missing = [words for words in ["unpacked the .zip", "build-web", "python3 -m http.server",
                                    "http://localhost:8000/"] if words not in text]
-    return f"the message lacks {missing}: {text!r}" if missing else ""
+    return f"the message lacks {missing}: {text!r}" if missing else axe_faults(driver)
 
 
 def main():
@@ -363,14 +440,19 @@ def main():
                 lambda d: d.execute_script("return document.readyState") == "complete")
             network_requests(driver)
             served_at_load = CountingHandler.requests
+            report(f"{place}: axe-core finds nothing wrong with the page as loaded", axe_faults(driver))
             driver.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
             focused = driver.execute_script("return document.activeElement.id")
             report(f"{place}: the file picker takes the keyboard's focus",
                    "" if focused == "picker" else f"the first Tab focuses {focused!r}")
             revived = []
             for what, files, how in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
+                faults = [check_case(driver, inputs, natives, downloads, files, how, revived)]
+                if what == FOUR_OUTCOMES:
+                    what += ", the .zip of the revived files and axe-core's verdict"
+                    faults += [check_zip(driver, natives, downloads, revived), axe_faults(driver)]
                 report(f"{place}: {what}{' (dropped)' if how == 'drop' else ''}",
-                       check_case(driver, inputs, natives, downloads, files, how, revived))
+                       "; ".join(fault for fault in faults if fault))
                 if what == "the example":
                     shown = driver.find_element(By.ID, "download-all").is_displayed()
                     report(f"{place}: no .zip button for one revived file",
@@ -382,6 +464,7 @@ def main():
                     driver.save_screenshot(str(site / screenshot))
                     driver.set_window_size(1000, 800)
             report(f"{place}: a .zip of all revived files", check_zip(driver, natives, downloads, revived))
+            report(f"{place}: axe-core finds nothing wrong with every card", axe_faults(driver))
             problem = driver.find_element(By.ID, "problem")
             report(f"{place}: no problem shown", "" if not problem.is_displayed() else problem.text)
             requests = network_requests(driver)

@@ -1,11 +1,12 @@
 // Writes the browser tests' input files into the folder it is given: a
-// creature that is alive, a file that is not PRAY, a creature block that is
-// not a creature archive, a creature whose archive holds a damaged stream,
-// one without a LifeFaculty record, one whose record is cut short, one whose
-// record follows bytes 0xFF, a file that decodes to more memory than the
-// page may use, and three exports as the game writes them: Lilo with every
-// block and tag, a creature that died of old age, and one without an
-// information block or photographs.
+// creature that is alive, a file that holds no creature, a file that is not
+// PRAY, a creature block that is not a creature archive, a creature whose
+// archive holds a damaged stream, one without a LifeFaculty record, one
+// whose record is cut short, one whose record follows bytes 0xFF, a file
+// that decodes to more memory than the page may use, three exports as the
+// game writes them: Lilo with every block and tag, a creature that died of
+// old age, and one without an information block or photographs; and Lilo's
+// export cut short inside its 5th block.
 #include <zlib.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "export_fixtures.h"
 #include "fixtures.h"
 #include "main/resurrection.h"
+#include "parsers/pray_file.h"
 
 namespace {
 
@@ -47,6 +49,18 @@ Bytes zeros_stream(std::uint64_t size) {
   out.resize(stream.total_out);
   deflateEnd(&stream);
   return out;
+}
+
+/// The block of Lilo's export that its copy cut short ends inside: a
+/// photograph, whose block the whole file's other blocks follow.
+constexpr std::size_t CUT_BLOCK_INDEX = 4;
+
+/// `file` cut short halfway through the stored data of its block
+/// `block_index`, counted from 0.
+Bytes cut_inside_block(Bytes file, std::size_t block_index) {
+  const ByteView stored = scan_pray_file(file).value().blocks.at(block_index).stored;
+  file.resize(static_cast<std::size_t>(stored.data() - file.data()) + stored.size() / 2);
+  return file;
 }
 
 /// Writes `bytes` to `path`; returns whether it worked.
@@ -86,6 +100,8 @@ int main(int argc, char** argv) {
   const std::pair<std::string, Bytes> inputs[] = {
       {"alive.creature",
        pray_file({creature_block("alive-norn.creature", CreatureShape{.state = 1, .locus_bits = 0})})},
+      {"no-creature.pray",
+       pray_file({compressed_block("GENE", "norn.genetics", bytes_of("dna3 a genome alone"))})},
       {"not-pray.txt", bytes_of("Dear diary, my norn died.\n")},
       {"not-archive.creature",
        pray_file({compressed_block("CREA", "not-archive.creature", bytes_of("a diary entry"))})},
@@ -105,6 +121,7 @@ int main(int argc, char** argv) {
       {lilo_export().moniker + ".creature", exported_creature(lilo_export())},
       {old_age.moniker + ".creature", exported_creature(old_age)},
       {bare.moniker + ".creature", exported_creature(bare)},
+      {"incomplete.creature", cut_inside_block(exported_creature(lilo_export()), CUT_BLOCK_INDEX)},
   };
   for (const auto& [name, bytes] : inputs) {
     if (!write_file(folder / name, bytes)) {

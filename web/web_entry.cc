@@ -5,7 +5,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,13 +12,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "page/creature_summary.h"
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/process_setup.h"
 #include "main/run_outcome.h"
 #include "main/stream_io.h"
+#include "page/creature_summary.h"
+#include "page/json_object.h"
 
 // The worker's Module.readInput copies the file into the given buffer;
 // Module.takeOutput and Module.takeError get a copy of the bytes.
@@ -32,39 +33,31 @@ EM_JS(void, hand_output_to_page, (const std::uint8_t* data, std::size_t size), {
 EM_JS(void, hand_error_to_page, (const std::uint8_t* data, std::size_t size), {
   Module.takeError(HEAPU8.slice(data, data + size));
 });
-// Module.takeFailure gets the kind of the failure that ended the run, its
-// error code (0 where there is none) and the exact text of its message.
-EM_JS(void, hand_failure_to_page, (const char* kind, int code, const char* text, std::size_t size), {
-  Module.takeFailure(UTF8ToString(kind), code, new TextDecoder().decode(HEAPU8.subarray(text, text + size)));
+// Module.takeFailure gets the failure that ended the run: its kind, error
+// code (0 where there is none), the exact text of its message and, for a
+// file cut short, the block it ends inside.
+EM_JS(void, hand_failure_to_page, (const char* json, std::size_t size), {
+  Module.takeFailure(JSON.parse(UTF8ToString(json, size)));
 });
-// Module.takeNote gets each note on a creature: its kind, the state it
-// names (0 where it names none) and its exact text.
-EM_JS(void, hand_note_to_page, (const char* kind, int state, const char* text, std::size_t size), {
-  Module.takeNote(UTF8ToString(kind), state, new TextDecoder().decode(HEAPU8.subarray(text, text + size)));
+// Module.takeCreature gets each creature the run revived or found alive, in
+// file order: whether reviving changed it, and its notes, each with its
+// kind, the state it names where it names one, and its exact text.
+EM_JS(void, hand_creature_to_page, (const char* json, std::size_t size), {
+  Module.takeCreature(JSON.parse(UTF8ToString(json, size)));
 });
 // Module.takeSummary gets what the file says about its creature, every part
-// that is missing as null: the strings decoded from code page 1252, the
-// photograph as RGBA bytes.
-EM_JS(void, hand_summary_to_page,
-      (bool has_information, const char* name, std::size_t name_size, const char* world,
-       std::size_t world_size, double genus, double gender, double life_stage, double exported_at,
-       double record_life_stage, bool old_age, const std::uint8_t* photo, int width, int height),
-      {
-        const text = (at, size) => at ? new TextDecoder("windows-1252").decode(HEAPU8.subarray(at, at + size)) : null;
-        const number = (value) => Number.isNaN(value) ? null : value;
-        Module.takeSummary({
-          hasInformation: !!has_information,
-          name: text(name, name_size),
-          world: text(world, world_size),
-          genus: number(genus),
-          gender: number(gender),
-          lifeStage: number(life_stage),
-          exportedAt: number(exported_at),
-          recordLifeStage: number(record_life_stage),
-          oldAge: !!old_age,
-          photo: photo ? { width, height, pixels: new Uint8ClampedArray(HEAPU8.slice(photo, photo + width * height * 4).buffer) } : null,
-        });
-      });
+// that is missing as null; the photograph's RGBA bytes come beside the JSON,
+// which gives its size.
+EM_JS(void, hand_summary_to_page, (const char* json, std::size_t size, const std::uint8_t* pixels,
+                                   std::size_t pixels_size), {
+  const summary = JSON.parse(UTF8ToString(json, size));
+  if (summary.photo) summary.photo.pixels = new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + pixels_size).buffer);
+  Module.takeSummary(summary);
+});
+// How many bytes of standard error the page keeps to show, none where it
+// shows none (the benchmark): a report on a large file that is not PRAY
+// lists every byte.
+EM_JS(double, shown_error_bytes, (), { return Module.shownErrorBytes ?? 0; });
 // Throws a JavaScript error with the text of a C++ exception, which the
 // worker shows as an unexpected failure.
 EM_JS(void, throw_in_page, (const char* text), { throw new Error(UTF8ToString(text)); });
@@ -74,16 +67,6 @@ namespace {
 /// The largest file that is summarised: a real export holds well under a
 /// megabyte; a larger file is only revived.
 constexpr double MAX_SUMMARISED_SIZE = 64.0 * 1024 * 1024;
-
-/// How much of a report the page is handed as the failure's text: a report
-/// on a large file that is not PRAY lists every byte.
-constexpr std::size_t SHOWN_REPORT_BYTES = std::size_t{64} * 1024;
-
-/// Missing numbers reach the page as NaN, which it turns into null.
-template <typename Number>
-double or_nan(const std::optional<Number>& value) {
-  return value ? static_cast<double>(*value) : std::nan("");
-}
 
 /// The page's name for the kind of `error`.
 const char* failure_kind(const RunError& error) {
@@ -113,30 +96,55 @@ const char* failure_kind(const RunError& error) {
   return "other";
 }
 
-void hand_notes_to_page(const CreatureNotes& notes) {
+/// Hands the page one creature's notes.
+void hand_creature(const CreatureNotes& notes) {
+  std::vector<JsonObject> handed;
   if (notes.not_dead) {
-    const std::string text = not_dead_note(notes.state);
-    hand_note_to_page("not-dead", notes.state, text.data(), text.size());
+    handed.push_back(JsonObject()
+                         .text("kind", "not-dead")
+                         .number("state", notes.state)
+                         .text("text", not_dead_note(notes.state)));
   }
   if (notes.locus_cleared) {
-    hand_note_to_page("locus-cleared", 0, LOCUS_NOTE.data(), LOCUS_NOTE.size());
+    handed.push_back(JsonObject().text("kind", "locus-cleared").text("text", LOCUS_NOTE));
   }
+  const std::string json = JsonObject()
+                               .boolean("revived", !notes.not_dead || notes.locus_cleared)
+                               .objects("notes", handed)
+                               .str();
+  hand_creature_to_page(json.data(), json.size());
+}
+
+/// Hands the page the failure `error`, whose report gives `text`.
+void hand_failure(const RunError& error, std::string_view text) {
+  const std::string json = JsonObject()
+                               .text("kind", failure_kind(error))
+                               .number("code", error.os_error())
+                               .text("text", text)
+                               .str();
+  hand_failure_to_page(json.data(), json.size());
 }
 
 void hand_summary(const CreatureSummary& summary) {
-  const auto text = [](const std::optional<std::string>& value) {
-    return value ? value->data() : nullptr;
-  };
-  const auto size = [](const std::optional<std::string>& value) {
-    return value ? value->size() : 0;
-  };
-  const RgbaImage* photo = summary.photo ? &*summary.photo : nullptr;
-  hand_summary_to_page(summary.has_information, text(summary.name), size(summary.name),
-                       text(summary.world), size(summary.world), or_nan(summary.genus),
-                       or_nan(summary.gender), or_nan(summary.life_stage),
-                       or_nan(summary.exported_at), or_nan(summary.record_life_stage),
-                       summary.died_of_old_age(), photo ? photo->pixels.data() : nullptr,
-                       photo ? photo->width : 0, photo ? photo->height : 0);
+  std::optional<JsonObject> photo;
+  if (summary.photo) {
+    photo = JsonObject().number("width", summary.photo->width).number("height", summary.photo->height);
+  }
+  const std::string json = JsonObject()
+                               .boolean("hasInformation", summary.has_information)
+                               .cp1252_text("name", summary.name)
+                               .cp1252_text("world", summary.world)
+                               .number("genus", summary.genus)
+                               .number("gender", summary.gender)
+                               .number("lifeStage", summary.life_stage)
+                               .number("exportedAt", summary.exported_at)
+                               .number("recordLifeStage", summary.record_life_stage)
+                               .boolean("oldAge", summary.died_of_old_age())
+                               .object("photo", photo)
+                               .str();
+  const Bytes* pixels = summary.photo ? &summary.photo->pixels : nullptr;
+  hand_summary_to_page(json.data(), json.size(), pixels ? pixels->data() : nullptr,
+                       pixels ? pixels->size() : 0);
 }
 
 }  // namespace
@@ -189,7 +197,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
           },
   };
   // A page has no threads to spare: the module is built without them.
-  RunOptions options{.threads = 1, .on_notes = hand_notes_to_page};
+  RunOptions options{.threads = 1, .on_notes = hand_creature};
 
   prepare_process(options);
   Status result;
@@ -199,14 +207,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());
   }
-  // The report also goes to the page as the failure's text, its start
-  // where it is long.
+  // The report also goes to the page as the failure's text, as much of it
+  // as the page keeps of standard error.
   std::string report;
+  const auto shown = static_cast<std::size_t>(shown_error_bytes());
   ProcessStreams reporting = streams;
   reporting.write_error = [&](ByteView bytes) {
     hand_error_to_page(bytes.data(), bytes.size());
     report.append(reinterpret_cast<const char*>(bytes.data()),
-                  std::min(bytes.size(), SHOWN_REPORT_BYTES - report.size()));
+                  std::min(bytes.size(), shown - report.size()));
     return 0;
   };
   const int exit_code = finish_run(reporting, result);
@@ -217,7 +226,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
     std::string_view text(report);
     if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
     if (text.ends_with('\n')) text.remove_suffix(1);
-    hand_failure_to_page(failure_kind(error), error.os_error(), text.data(), text.size());
+    hand_failure(error, text);
   }
   return exit_code;
 }

@@ -1,13 +1,14 @@
 // The worker's own code: for each file it is sent, reads what the file says
 // about its creature and runs the filter on it, each in a fresh module
 // instance, and sends back the summary, then the exit status, the output,
-// the notes and failure the run handed over and what it wrote to standard
+// the creatures and failure the run handed over and what it wrote to standard
 // error.
 
 /** How many bytes of a file are read into the module at a time. */
 const SLICE_SIZE = 16 * 1024 * 1024;
-/** How much of standard error is kept to show; a report on a large file that
- * is not PRAY lists every byte and can run to hundreds of megabytes. */
+/** How much of standard error is kept to show, and of a failure's report
+ * handed as its text; a report on a large file that is not PRAY lists every
+ * byte and can run to hundreds of megabytes. */
 const SHOWN_ERROR_BYTES = 1024 * 1024;
 
 /** The byte arrays `pieces`, one after another, in one array. */
@@ -54,11 +55,12 @@ async function describe(file) {
 async function revive(file) {
   const output = [];
   const error = [];
-  const notes = [];
+  const creatures = [];
   let failure = null;
   let errorBytes = 0;
   let keptBytes = 0;
   const instance = await moduleFor(file, {
+    shownErrorBytes: SHOWN_ERROR_BYTES,
     takeOutput: (bytes) => output.push(bytes),
     takeError: (bytes) => {
       errorBytes += bytes.length;
@@ -68,8 +70,8 @@ async function revive(file) {
         keptBytes += Math.min(left, bytes.length);
       }
     },
-    takeNote: (kind, state, text) => notes.push(kind === 'not-dead' ? { kind, state, text } : { kind, text }),
-    takeFailure: (kind, code, text) => (failure = { kind, code, text }),
+    takeCreature: (creature) => creatures.push(creature),
+    takeFailure: (given) => (failure = given),
   });
   // The run returns its exit status. Anything it throws is a fault of the
   // page, the browser or the program (a file that cannot be read, say),
@@ -78,7 +80,7 @@ async function revive(file) {
   return {
     status,
     output: status === 0 ? new Blob(output) : null,
-    notes,
+    creatures,
     failure,
     errorText: new TextDecoder().decode(joined(error)),
     errorBytes,
