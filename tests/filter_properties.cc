@@ -81,6 +81,10 @@ std::string notes_for(ByteView payload) {
     notes += expected::not_dead_note(state);
   }
   if (locus_is_set(payload, window)) notes += expected::LOCUS_NOTE;
+  if (static_cast<std::int32_t>(read_u32_le(payload, window + LIFE_STAGE_OFFSET)) >=
+      OLD_AGE_LIFE_STAGE) {
+    notes += expected::OLD_AGE_NOTE;
+  }
   return notes;
 }
 
@@ -125,6 +129,8 @@ bool holds_one_report(std::string_view err, int exit_code) {
   for (;;) {
     if (err.starts_with(expected::LOCUS_NOTE)) {
       err.remove_prefix(expected::LOCUS_NOTE.size());
+    } else if (err.starts_with(expected::OLD_AGE_NOTE)) {
+      err.remove_prefix(expected::OLD_AGE_NOTE.size());
     } else if (err.starts_with(expected::NOT_DEAD_NOTE) &&
                err.find('\n') != std::string_view::npos) {
       err.remove_prefix(err.find('\n') + 1);
@@ -267,6 +273,17 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
   }
 
   if (!run.err.starts_with(told)) return "the notes handed over are not the ones written";
+  // A file that ends inside a block is refused before any block is decoded.
+  Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
+  if (scanned.has_value() && scanned.value().cut_short) {
+    const std::string start = expected::ERROR_PREFIX + expected::CUT_SHORT_START +
+                              std::to_string(scanned.value().cut_short->place);
+    return run.exit_code == ERROR_EXIT_CODE && run.out.empty() && run.err.starts_with(start) &&
+                   run.err.ends_with(expected::CUT_SHORT_END + "\n") &&
+                   run.err.find('\n') == run.err.size() - 1
+               ? ""
+               : "a file that ends inside a block is not refused as such: " + run.err;
+  }
   Expected<PrayParse, FormatError> parsed = parse_pray_file(input);
   if (!parsed.has_value()) {
     // A wrong magic or an undecodable block: nothing may have been written.
@@ -355,6 +372,7 @@ std::string check_pray_file_parse(ByteView input) {
       read_u32_le(rest, STORED_SIZE_OFFSET) <= rest.size() - BLOCK_HEADER_SIZE) {
     return "reading stopped before a block that fits";
   }
+  if (parse.cut_short != !rest.empty()) return "a cut-short block is not told, or told falsely";
 
   Bytes written(PRAY_MAGIC.begin(), PRAY_MAGIC.end());
   for (const PrayBlock& block : parse.file) {

@@ -95,6 +95,8 @@ const char* failure_kind(const RunError& error) {
     case RunErrorKind::Format:
       return error.format_source() == FormatSource::PrayContainer ? "not-pray-file"
                                                               : "not-creature-archive";
+    case RunErrorKind::CutShort:
+      return "cut-short";
     case RunErrorKind::DamagedStream:
       return "damaged-stream";
     case RunErrorKind::FailedPrinting:
@@ -120,6 +122,9 @@ void hand_notes_to_page(const CreatureNotes& notes) {
   }
   if (notes.locus_cleared) {
     hand_note_to_page("locus-cleared", 0, LOCUS_NOTE.data(), LOCUS_NOTE.size());
+  }
+  if (notes.old_age) {
+    hand_note_to_page("old-age", notes.life_stage, OLD_AGE_NOTE.data(), OLD_AGE_NOTE.size());
   }
 }
 

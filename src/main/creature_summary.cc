@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "main/life_faculty.h"
-#include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 #include "parsers/tag_block.h"
@@ -37,8 +36,7 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   const Bytes& bytes = payload.value();
   const Expected<std::size_t, std::string_view> window = find_life_faculty_window(bytes);
   if (!window.has_value()) return std::nullopt;
-  // Modular since C++20: the two's complement value the record holds.
-  return static_cast<std::int32_t>(read_u32_le(bytes, window.value() + LIFE_STAGE_OFFSET));
+  return read_life_stage(ByteView(bytes).subspan(window.value(), LIFE_FACULTY_WINDOW_SIZE));
 }
 
 }  // namespace

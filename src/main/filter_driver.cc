@@ -159,8 +159,13 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
 Status check_streams(ProcessStreams& streams) {
   if (streams.input_is_terminal()) return RunError::from_message(INPUT_TERMINAL_MESSAGE);
   if (streams.output_is_terminal()) return RunError::from_message(OUTPUT_TERMINAL_MESSAGE);
-  if (streams.input_is_output()) return RunError::from_message(SAME_FILE_MESSAGE);
   return {};
+}
+
+/// The refusal of a run whose input is its output. Reading it changes
+/// nothing, and tells > (the shell has emptied the file) from >>.
+RunError same_file_refusal(const Bytes& input) {
+  return RunError::from_message(input.empty() ? SAME_FILE_EMPTIED_MESSAGE : SAME_FILE_MESSAGE);
 }
 
 /// Writes the magic and every block in file order, each creature's notes
@@ -177,8 +182,12 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
       // Earlier blocks go out before this creature's notes, so the two
       // streams keep their order even when they share a file.
       if (Status flushed = written(output.flush()); !flushed.has_value()) return flushed;
+      // The caller hears of every creature revived, so that it can tell one
+      // that needed nothing from one that was brought back.
+      if (options.on_notes && (result.serialised.has_value() || !result.notes.empty())) {
+        options.on_notes(result.notes);
+      }
       if (!result.notes.empty()) {
-        if (options.on_notes) options.on_notes(result.notes);
         const std::string text = notes_text(result.notes);
         const int error = streams.write_error(text_bytes(text));
         if (error != 0) return RunError::failed_printing(error);
@@ -202,10 +211,16 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
     return RunError::from_os_error(error);
   }
 
+  if (streams.input_is_output()) return same_file_refusal(input);
+
   Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
   if (!scanned.has_value()) {
     return run_error_for(scanned.error(), std::move(input), FormatSource::PrayContainer);
   }
+  // A file that ends inside a block is refused before any block is
+  // decoded: written without it, the output would lose that block and
+  // every block after it.
+  if (scanned.value().cut_short) return RunError::cut_short(*scanned.value().cut_short);
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
   std::vector<OutputSlabs> slabs;

@@ -22,6 +22,11 @@ Expected<std::size_t, std::string_view> find_life_faculty_window(ByteView payloa
   return start;
 }
 
+std::int32_t read_life_stage(ByteView window) {
+  // Modular since C++20: the two's complement value the record holds.
+  return static_cast<std::int32_t>(read_u32_le(window, LIFE_STAGE_OFFSET));
+}
+
 CreatureNotes patch_life_faculty(LifeFacultyWindow window) {
   CreatureNotes notes;
   notes.state = read_u16_le(window, STATE_OFFSET);
@@ -38,6 +43,9 @@ CreatureNotes patch_life_faculty(LifeFacultyWindow window) {
     notes.locus_cleared = true;
     std::fill_n(window.begin() + DEATH_TRIGGER_LOCUS_OFFSET, sizeof locus, 0);
   }
+
+  notes.life_stage = read_life_stage(window);
+  notes.old_age = notes.life_stage >= OLD_AGE_LIFE_STAGE;
   return notes;
 }
 
@@ -49,5 +57,6 @@ std::string notes_text(const CreatureNotes& notes) {
   std::string text;
   if (notes.not_dead) text.append(not_dead_note(notes.state)) += '\n';
   if (notes.locus_cleared) text.append(LOCUS_NOTE) += '\n';
+  if (notes.old_age) text.append(OLD_AGE_NOTE) += '\n';
   return text;
 }

@@ -43,8 +43,15 @@ struct CreatureNotes {
   std::uint16_t state = 0;
   /// A non-zero death trigger locus was cleared.
   bool locus_cleared = false;
+  /// The record's life stage, and whether it is one the game ends a
+  /// creature's life at.
+  std::int32_t life_stage = 0;
+  bool old_age = false;
 
-  bool empty() const { return !not_dead && !locus_cleared; }
+  bool empty() const { return !not_dead && !locus_cleared && !old_age; }
+  /// Whether reviving changed the creature: it was dead, or its death
+  /// trigger was set.
+  bool revived() const { return !not_dead || locus_cleared; }
 };
 
 /// Where the LifeFaculty window of `payload` starts: right after the first
@@ -52,14 +59,18 @@ struct CreatureNotes {
 /// signature, or when the whole window does not follow it.
 Expected<std::size_t, std::string_view> find_life_faculty_window(ByteView payload);
 
-/// Sets a dead state to alive and clears a non-zero death trigger locus.
+/// The life stage in a LifeFaculty window: 32-bit signed, little-endian.
+std::int32_t read_life_stage(ByteView window);
+
+/// Sets a dead state to alive and clears a non-zero death trigger locus;
+/// reads the life stage.
 CreatureNotes patch_life_faculty(LifeFacultyWindow window);
 
 /// The note on a creature that is not dead, without its line end.
 std::string not_dead_note(std::uint16_t state);
 
-/// The notes for standard error, a line each: the state note, then the
-/// locus note.
+/// The notes for standard error, a line each: the state note, the locus
+/// note, then the old-age note.
 std::string notes_text(const CreatureNotes& notes);
 
 #endif  // PRAY_RESURRECT_MAIN_LIFE_FACULTY_H_

@@ -10,6 +10,9 @@
 /// Followed by the state, in decimal.
 inline constexpr std::string_view NOT_DEAD_NOTE = "This creature is not dead! State: ";
 inline constexpr std::string_view LOCUS_NOTE = "Clearing death trigger locus!";
+/// After the other notes, on a creature whose life stage the game ends.
+inline constexpr std::string_view OLD_AGE_NOTE =
+    "This creature has reached old age: the game will end its life again as soon as it runs!";
 
 // The frames of the two reports.
 inline constexpr std::string_view REPORT_PREFIX = "Error: ";
@@ -37,6 +40,24 @@ inline constexpr std::string_view OUTPUT_TERMINAL_MESSAGE =
 inline constexpr std::string_view SAME_FILE_MESSAGE =
     "standard input and standard output are the same file; send the output to a new file: "
     "pray-resurrect < dead.creature > alive.creature";
+/// With >, the shell emptied the file before the program started: the
+/// creature in it is already lost.
+inline constexpr std::string_view SAME_FILE_EMPTIED_MESSAGE =
+    "standard input and standard output are the same file, which the shell emptied for > "
+    "before this program could read it: the creature in it is gone; restore the file from a "
+    "copy, then send the output to a new file: pray-resurrect < dead.creature > alive.creature";
+/// The file ends inside a block. Followed by the block's place ("5th"),
+/// CUT_SHORT_BLOCK_TEXT, its type in quotes, CUT_SHORT_NAME_TEXT, its name
+/// in quotes, CUT_SHORT_COUNT_TEXT, AT_LEAST_TEXT where only the least is
+/// known, the count and CUT_SHORT_END_TEXT.
+inline constexpr std::string_view CUT_SHORT_FILE_MESSAGE =
+    "the file is cut short (incomplete): it ends inside its ";
+inline constexpr std::string_view CUT_SHORT_BLOCK_TEXT = " block, type ";
+inline constexpr std::string_view CUT_SHORT_NAME_TEXT = ", name ";
+inline constexpr std::string_view CUT_SHORT_COUNT_TEXT = ", with ";
+inline constexpr std::string_view AT_LEAST_TEXT = "at least ";
+inline constexpr std::string_view CUT_SHORT_END_TEXT =
+    " bytes missing; a complete copy of the file is needed";
 inline constexpr std::string_view DECODED_TOO_LARGE_MESSAGE =
     "decoded data is too large for a 32-bit size field";
 inline constexpr std::string_view DATA_TOO_LARGE_MESSAGE =

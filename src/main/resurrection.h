@@ -10,9 +10,6 @@
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 
-/// The blocks that hold a creature archive.
-inline constexpr std::array<std::uint8_t, 4> CREATURE_BLOCK_TYPE = {'C', 'R', 'E', 'A'};
-
 /// What reviving the creature in a CREA block came to.
 struct Revival {
   CreatureNotes notes;

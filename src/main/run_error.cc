@@ -24,6 +24,12 @@ RunError RunError::from_format(FormatSource source, Bytes input) {
   return error;
 }
 
+RunError RunError::cut_short(const CutShortBlock& block) {
+  RunError error(RunErrorKind::CutShort);
+  error.cut_short_ = block;
+  return error;
+}
+
 RunError RunError::from_message(std::string_view text, std::string_view detail) {
   RunError error(RunErrorKind::Message);
   error.text_ = text;

@@ -8,6 +8,7 @@
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/format_error.h"
+#include "parsers/pray_file.h"
 
 enum class RunErrorKind {
   OutOfMemory,
@@ -15,6 +16,8 @@ enum class RunErrorKind {
   OsError,
   /// A fixed byte sequence did not match, with the bytes it was checked on.
   Format,
+  /// The file ends inside a block, which it describes.
+  CutShort,
   /// A zlib stream that cannot be decoded: the fatal stop.
   DamagedStream,
   /// Text could not be written to standard error: the fatal stop.
@@ -36,6 +39,7 @@ class RunError {
   static RunError from_os_error(int code);
   static RunError failed_printing(int code);
   static RunError from_format(FormatSource source, Bytes input);
+  static RunError cut_short(const CutShortBlock& block);
   static RunError damaged_stream() { return RunError(RunErrorKind::DamagedStream); }
   /// `text`, then `detail`; both must outlive the run (static texts).
   static RunError from_message(std::string_view text, std::string_view detail = {});
@@ -49,6 +53,7 @@ class RunError {
   int os_error() const { return code_; }
   FormatSource format_source() const { return source_; }
   ByteView format_input() const { return input_; }
+  const CutShortBlock& cut_short() const { return cut_short_; }
   std::string_view text() const { return text_; }
   std::string_view detail() const { return detail_; }
 
@@ -59,6 +64,7 @@ class RunError {
   int code_ = 0;
   FormatSource source_ = FormatSource::PrayContainer;
   Bytes input_;
+  CutShortBlock cut_short_;
   std::string_view text_;
   std::string_view detail_;
 };

@@ -5,6 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "main/messages.h"
@@ -71,6 +74,61 @@ void append_byte_list(ReportWriter& report, ByteView bytes) {
   report.append("]");
 }
 
+/// A number in decimal.
+void append_number(ReportWriter& report, std::uint64_t number) {
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits{};
+  const auto [end, error_code] = std::to_chars(digits.begin(), digits.end(), number);
+  (void)error_code;  // every 64-bit number fits
+  report.append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+/// "1st", "2nd", "3rd", "4th", "11th", "21st" and so on.
+void append_ordinal(ReportWriter& report, std::uint64_t place) {
+  append_number(report, place);
+  const std::uint64_t tens = place % 100;
+  if (tens >= 11 && tens <= 13) {
+    report.append("th");
+    return;
+  }
+  constexpr std::string_view SUFFIXES[] = {"th", "st", "nd", "rd"};
+  const std::uint64_t units = place % 10;
+  report.append(units < std::size(SUFFIXES) ? SUFFIXES[units] : "th");
+}
+
+/// The bytes of a block's type or name up to the first NUL, in quotes; a
+/// byte outside printable ASCII, a quote and a backslash as \xHH, so that
+/// the report stays one line of ASCII.
+void append_quoted(ReportWriter& report, ByteView field) {
+  constexpr std::uint8_t FIRST_PRINTABLE = 0x20;
+  constexpr std::uint8_t LAST_PRINTABLE = 0x7E;
+  constexpr std::string_view HEX_DIGITS = "0123456789ABCDEF";
+  report.append("\"");
+  for (const std::uint8_t byte : field) {
+    if (byte == 0) break;
+    if (byte >= FIRST_PRINTABLE && byte <= LAST_PRINTABLE && byte != '"' && byte != '\\') {
+      const char letter = static_cast<char>(byte);
+      report.append(std::string_view(&letter, 1));
+    } else {
+      const char escaped[] = {'\\', 'x', HEX_DIGITS[byte >> 4], HEX_DIGITS[byte & 0x0F]};
+      report.append(std::string_view(escaped, sizeof escaped));
+    }
+  }
+  report.append("\"");
+}
+
+void append_cut_short(ReportWriter& report, const CutShortBlock& block) {
+  report.append(CUT_SHORT_FILE_MESSAGE);
+  append_ordinal(report, block.place);
+  report.append(CUT_SHORT_BLOCK_TEXT);
+  append_quoted(report, block.block_type);
+  report.append(CUT_SHORT_NAME_TEXT);
+  append_quoted(report, block.name);
+  report.append(CUT_SHORT_COUNT_TEXT);
+  if (!block.missing_is_exact) report.append(AT_LEAST_TEXT);
+  append_number(report, block.missing);
+  report.append(CUT_SHORT_END_TEXT);
+}
+
 void append_message(ReportWriter& report, const RunError& error) {
   switch (error.kind()) {
     case RunErrorKind::OutOfMemory:
@@ -82,6 +140,9 @@ void append_message(ReportWriter& report, const RunError& error) {
     case RunErrorKind::Format:
       report.append(FORMAT_FAILURE_TEXT);
       append_byte_list(report, error.format_input());
+      return;
+    case RunErrorKind::CutShort:
+      append_cut_short(report, error.cut_short());
       return;
     case RunErrorKind::DamagedStream:
       report.append(UNDECODABLE_MESSAGE);
