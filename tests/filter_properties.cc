@@ -232,14 +232,14 @@ MemoryRun run_filter_in_memory(ByteView input, const RunOptions& options,
 }
 
 std::string report_message(const RunError& error) {
-  const MemoryRun reported =
-      run_in_memory({}, [&](ProcessStreams& streams) { return finish_run(streams, error); });
-  std::string_view message = reported.err;
-  for (const std::string& prefix : {expected::ERROR_PREFIX, expected::FATAL_PREFIX}) {
-    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
-  }
-  if (message.ends_with('\n')) message.remove_suffix(1);
-  return std::string(message);
+  std::string message;
+  BufferedOutput out([&](ByteView bytes) {
+    message.append(bytes.begin(), bytes.end());
+    return 0;
+  });
+  write_message(out, error);
+  (void)out.flush();
+  return message;
 }
 
 CreatureRevival revive_in_memory(ByteView block_data) {

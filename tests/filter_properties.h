@@ -10,7 +10,7 @@
 #include <string>
 
 #include "main/process_streams.h"
-#include "main/run_error.h"
+#include "main/run_outcome.h"
 #include "main/run_options.h"
 #include "parsers/bytes.h"
 

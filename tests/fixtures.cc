@@ -12,7 +12,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 #include "parsers/zlib_codec.h"
 

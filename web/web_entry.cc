@@ -18,6 +18,7 @@
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/process_setup.h"
+#include "main/buffered_output.h"
 #include "main/run_outcome.h"
 #include "main/stream_io.h"
 
@@ -87,31 +88,36 @@ double or_nan(const std::optional<Number>& value) {
 
 /// The page's name for the kind of `error`.
 const char* failure_kind(const RunError& error) {
-  switch (error.kind()) {
-    case RunErrorKind::OutOfMemory:
-      return "out-of-memory";
-    case RunErrorKind::OsError:
-      return "os-error";
-    case RunErrorKind::Format:
+  switch (error.failure()) {
+    case Failure::WrongTag:
       return error.format_source() == FormatSource::PrayContainer ? "not-pray-file"
-                                                              : "not-creature-archive";
-    case RunErrorKind::CutShort:
+                                                                  : "not-creature-archive";
+    case Failure::MissingRecord:
+      return "no-life-faculty";
+    case Failure::CutShortRecord:
+      return "life-faculty-cut-short";
+    case Failure::CutShortFile:
       return "cut-short";
-    case RunErrorKind::DamagedStream:
+    case Failure::OutOfMemory:
+      return "out-of-memory";
+    case Failure::DecodedTooLarge:
+    case Failure::DataTooLarge:
+    case Failure::StreamTooLarge:
+      return "too-large";
+    case Failure::CompressorSetup:
+    case Failure::CompressionFailed:
+      return "compressor";
+    case Failure::OsError:
+      return "os-error";
+    case Failure::DamagedStream:
       return "damaged-stream";
-    case RunErrorKind::FailedPrinting:
-      return "other";
-    case RunErrorKind::Message:
+    case Failure::InputTerminal:
+    case Failure::OutputTerminal:
+    case Failure::SameFile:
+    case Failure::SameFileEmptied:
+    case Failure::FailedPrinting:
       break;
   }
-  const std::string_view text = error.text();
-  if (text == MISSING_RECORD_MESSAGE) return "no-life-faculty";
-  if (text == CUT_SHORT_RECORD_MESSAGE) return "life-faculty-cut-short";
-  if (text == DECODED_TOO_LARGE_MESSAGE || text == DATA_TOO_LARGE_MESSAGE ||
-      text == STREAM_TOO_LARGE_MESSAGE) {
-    return "too-large";
-  }
-  if (text == COMPRESSOR_SETUP_MESSAGE || text == COMPRESSION_FAILED_MESSAGE) return "compressor";
   return "other";
 }
 
@@ -204,25 +210,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());
   }
-  // The report also goes to the page as the failure's text, its start
-  // where it is long.
-  std::string report;
-  ProcessStreams reporting = streams;
-  reporting.write_error = [&](ByteView bytes) {
-    hand_error_to_page(bytes.data(), bytes.size());
-    report.append(reinterpret_cast<const char*>(bytes.data()),
-                  std::min(bytes.size(), SHOWN_REPORT_BYTES - report.size()));
-    return 0;
-  };
-  const int exit_code = finish_run(reporting, result);
+  const int exit_code = finish_run(streams, result);
   if (!result.has_value()) {
-    const RunError& error = result.error();
-    // The text the report gives after its prefix, without its line end.
-    const std::string_view prefix = error.is_fatal() ? FATAL_PREFIX : REPORT_PREFIX;
-    std::string_view text(report);
-    if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
-    if (text.ends_with('\n')) text.remove_suffix(1);
-    hand_failure_to_page(failure_kind(error), error.os_error(), text.data(), text.size());
+    // The page is also handed the report's message, its start where it is
+    // long.
+    std::string message;
+    BufferedOutput collected([&](ByteView bytes) {
+      message.append(reinterpret_cast<const char*>(bytes.data()),
+                     std::min(bytes.size(), SHOWN_REPORT_BYTES - message.size()));
+      return 0;
+    });
+    write_message(collected, result.error());
+    (void)collected.flush();
+    hand_failure_to_page(failure_kind(result.error()), result.error().os_error_code(),
+                         message.data(), message.size());
   }
   return exit_code;
 }

@@ -4,10 +4,14 @@
 #include <algorithm>
 
 int BufferedOutput::write(ByteView bytes) {
+  if (error_ != 0) return error_;
   if (bytes.size() > CAPACITY - held_) {
-    if (const int error = flush(); error != 0) return error;
+    if (flush() != 0) return error_;
     // Large blocks go straight out rather than through the buffer.
-    if (bytes.size() >= CAPACITY) return writer_(bytes);
+    if (bytes.size() >= CAPACITY) {
+      error_ = writer_(bytes);
+      return error_;
+    }
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(held_));
   held_ += bytes.size();
@@ -15,7 +19,7 @@ int BufferedOutput::write(ByteView bytes) {
 }
 
 int BufferedOutput::flush() {
-  const int error = writer_(ByteView(buffer_).first(held_));
+  if (error_ == 0 && held_ != 0) error_ = writer_(ByteView(buffer_).first(held_));
   held_ = 0;
-  return error;
+  return error_;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 #include "parsers/bytes.h"
 #include "parsers/s16_image.h"
 

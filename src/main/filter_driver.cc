@@ -20,7 +20,7 @@ namespace {
 
 /// The RunError of a failed write, or success.
 Status written(int error) {
-  if (error != 0) return RunError::from_os_error(error);
+  if (error != 0) return RunError::os_error(error);
   return {};
 }
 
@@ -115,12 +115,12 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
         }
         return result;
       },
-      [] { return BlockResult{{}, false, RunError::out_of_memory(), {}}; });
+      [] { return BlockResult{{}, false, RunError(Failure::OutOfMemory), {}}; });
 }
 
 bool ran_out_of_memory(const BlockResult& result) {
   return !result.serialised.has_value() &&
-         result.serialised.error().kind() == RunErrorKind::OutOfMemory;
+         result.serialised.error().failure() == Failure::OutOfMemory;
 }
 
 /// The work on every block of `input`, done on a pool of threads, each of
@@ -157,15 +157,15 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
 }
 
 Status check_streams(ProcessStreams& streams) {
-  if (streams.input_is_terminal()) return RunError::from_message(INPUT_TERMINAL_MESSAGE);
-  if (streams.output_is_terminal()) return RunError::from_message(OUTPUT_TERMINAL_MESSAGE);
+  if (streams.input_is_terminal()) return RunError(Failure::InputTerminal);
+  if (streams.output_is_terminal()) return RunError(Failure::OutputTerminal);
   return {};
 }
 
 /// The refusal of a run whose input is its output. Reading it changes
 /// nothing, and tells > (the shell has emptied the file) from >>.
 RunError same_file_refusal(const Bytes& input) {
-  return RunError::from_message(input.empty() ? SAME_FILE_EMPTIED_MESSAGE : SAME_FILE_MESSAGE);
+  return RunError(input.empty() ? Failure::SameFileEmptied : Failure::SameFile);
 }
 
 /// Writes the magic and every block in file order, each creature's notes
@@ -207,8 +207,8 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 
   Bytes input;
   if (const int error = streams.read_input(input); error != 0) {
-    if (error == OUT_OF_MEMORY_CODE) return RunError::out_of_memory();
-    return RunError::from_os_error(error);
+    if (error == OUT_OF_MEMORY_CODE) return RunError(Failure::OutOfMemory);
+    return RunError::os_error(error);
   }
 
   if (streams.input_is_output()) return same_file_refusal(input);
@@ -239,7 +239,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 Status run_filter(ProcessStreams& streams, const RunOptions& options) {
   BufferedOutput output(streams.write_output);
   Status result = out_of_memory_as_value([&] { return revive_file(streams, options, output); },
-                                         [] { return Status(RunError::out_of_memory()); });
+                                         [] { return Status(RunError(Failure::OutOfMemory)); });
   // Whatever was written before a failure still goes out, and only a close
   // that succeeds says it has arrived; the first failure is the one reported.
   Status flushed = written(output.flush());

@@ -3,7 +3,7 @@
 #define PRAY_RESURRECT_MAIN_FILTER_DRIVER_H_
 
 #include "main/process_streams.h"
-#include "main/run_error.h"
+#include "main/run_outcome.h"
 #include "main/run_options.h"
 
 /// Reads a PRAY file from standard input and writes it to standard output
