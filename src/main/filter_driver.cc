@@ -143,12 +143,11 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   // the input's size besides: with any number of threads, the run holds at
   // most that much more than with one.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
-  WorkerPool pool(threads, work, largest + input_size / 2, [&](std::size_t worker, std::size_t i) {
-    results[i] = work_on_block(blocks[i], slabs[worker]);
-  });
-  pool.help();
-  for (std::size_t i = 0; i < blocks.size(); ++i) pool.wait_for(i);
-  if (pool.threads() > 1) {
+  const std::size_t ran = run_in_parallel(threads, work, largest + input_size / 2,
+                                          [&](std::size_t worker, std::size_t i) {
+                                            results[i] = work_on_block(blocks[i], slabs[worker]);
+                                          });
+  if (ran > 1) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0]);
     }
