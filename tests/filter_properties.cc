@@ -195,30 +195,17 @@ bool same_blocks(const PrayFile& left, const PrayFile& right) {
 MemoryRun run_in_memory(ByteView input, const std::function<int(ProcessStreams&)>& body,
                         std::size_t output_budget) {
   MemoryRun run;
-  ProcessStreams streams{
-      .input_is_terminal = [] { return false; },
-      .output_is_terminal = [] { return false; },
-      .input_is_output = [] { return false; },
-      .read_input =
-          [input](Bytes& read) {
-            read.clear();
-            if (!read.try_resize(input.size())) return OUT_OF_MEMORY_CODE;
-            std::copy(input.begin(), input.end(), read.begin());
-            return 0;
-          },
-      .write_output =
-          [&run, output_budget](ByteView bytes) {
-            if (bytes.size() > output_budget - run.out.size()) return EPIPE;
-            run.out.append(bytes);
-            return 0;
-          },
-      .close_output = [] { return 0; },
-      .write_error =
-          [&run](ByteView bytes) {
-            run.err.append(bytes.begin(), bytes.end());
-            return 0;
-          },
-  };
+  ProcessStreams streams = memory_streams(
+      input.size(), [input](std::uint8_t* into) { std::copy(input.begin(), input.end(), into); },
+      [&run, output_budget](ByteView bytes) {
+        if (bytes.size() > output_budget - run.out.size()) return EPIPE;
+        run.out.append(bytes);
+        return 0;
+      },
+      [&run](ByteView bytes) {
+        run.err.append(bytes.begin(), bytes.end());
+        return 0;
+      });
   run.exit_code = body(streams);
   return run;
 }

@@ -171,34 +171,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void describe(double size) {
 /// Runs the filter over the page's file of `size` bytes and returns the exit
 /// code.
 extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
-  ProcessStreams streams{
-      .input_is_terminal = [] { return false; },
-      .output_is_terminal = [] { return false; },
-      .input_is_output = [] { return false; },
-      .read_input =
-          [size](Bytes& input) {
-            input.clear();
-            if (size > static_cast<double>(std::numeric_limits<std::size_t>::max())) {
-              return OUT_OF_MEMORY_CODE;
-            }
-            const auto bytes = static_cast<std::size_t>(size);
-            if (!input.try_reserve(bytes)) return OUT_OF_MEMORY_CODE;
-            read_input_from_page(input.spare_capacity(), bytes);
-            input.commit(bytes);
-            return 0;
-          },
-      .write_output =
-          [](ByteView bytes) {
-            hand_output_to_page(bytes.data(), bytes.size());
-            return 0;
-          },
-      .close_output = [] { return 0; },
-      .write_error =
-          [](ByteView bytes) {
-            hand_error_to_page(bytes.data(), bytes.size());
-            return 0;
-          },
-  };
+  // A file past the address space cannot be read; asked for, its buffer
+  // fails as out of memory.
+  constexpr std::size_t LARGEST = std::numeric_limits<std::size_t>::max();
+  const std::size_t input_size =
+      size >= static_cast<double>(LARGEST) ? LARGEST : static_cast<std::size_t>(size);
+  ProcessStreams streams = memory_streams(
+      input_size, [input_size](std::uint8_t* into) { read_input_from_page(into, input_size); },
+      [](ByteView bytes) {
+        hand_output_to_page(bytes.data(), bytes.size());
+        return 0;
+      },
+      [](ByteView bytes) {
+        hand_error_to_page(bytes.data(), bytes.size());
+        return 0;
+      });
   // A page has no threads to spare: the module is built without them.
   RunOptions options{.threads = 1, .on_notes = hand_notes_to_page};
 

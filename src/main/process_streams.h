@@ -3,6 +3,8 @@
 #ifndef PRAY_RESURRECT_MAIN_PROCESS_STREAMS_H_
 #define PRAY_RESURRECT_MAIN_PROCESS_STREAMS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "parsers/bytes.h"
@@ -24,5 +26,15 @@ struct ProcessStreams {
 
 /// The process's own standard streams.
 ProcessStreams own_process_streams();
+
+/// Standard streams in memory: standard input holds `input_size` bytes,
+/// which `fill_input` copies into the buffer it is given; neither stream is
+/// a terminal nor one file with the other; standard output and standard
+/// error go to the writers given, and closing needs nothing. For the tests,
+/// fuzzing and the web page.
+ProcessStreams memory_streams(std::size_t input_size,
+                              std::function<void(std::uint8_t*)> fill_input,
+                              std::function<int(ByteView)> write_output,
+                              std::function<int(ByteView)> write_error);
 
 #endif  // PRAY_RESURRECT_MAIN_PROCESS_STREAMS_H_
