@@ -18,9 +18,8 @@
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/process_setup.h"
-#include "main/buffered_output.h"
-#include "main/run_outcome.h"
 #include "main/stream_io.h"
+#include "main/run_outcome.h"
 
 // The worker's Module.readInput copies the file into the given buffer;
 // Module.takeOutput and Module.takeError get a copy of the bytes.

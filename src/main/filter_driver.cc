@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "main/buffered_output.h"
+#include "main/stream_io.h"
 #include "main/input_release.h"
 #include "main/messages.h"
 #include "main/resurrection.h"
-#include "main/stream_io.h"
 #include "main/worker_pool.h"
 #include "parsers/pray_file.h"
 

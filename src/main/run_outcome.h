@@ -5,9 +5,8 @@
 
 #include <string_view>
 
-#include "main/buffered_output.h"
+#include "main/stream_io.h"
 #include "main/messages.h"
-#include "main/process_streams.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/format_error.h"
