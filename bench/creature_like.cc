@@ -6,7 +6,7 @@
 #include <bit>
 #include <string_view>
 
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 
 namespace {

@@ -178,8 +178,9 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
       {"lower-case magic", {.input = bytes_of("pray")}, 1,
        tag + "[\n    112,\n    114,\n    97,\n    121,\n]\n", Bytes{}},
       {"magic alone", {.input = bytes_of("PRAY")}, 0, "", bytes_of("PRAY")},
-      {"incomplete header", {.input = concat({bytes_of("PRAY"), Bytes(143, 1)})}, 0, "",
-       bytes_of("PRAY")},
+      {"incomplete header", {.input = concat({bytes_of("PRAY"), Bytes(143, 'x')})}, 1,
+       error_report(expected::cut_short("1st", "xxxx", std::string(128, 'x'), "2021161081")),
+       Bytes{}},
       {"no creature blocks", {.input = pray_file({glst, glst})}, 0, "",
        concat({bytes_of("PRAY"), written_form(glst), written_form(glst)})},
       {"lower-case crea is not a creature",
@@ -187,8 +188,8 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
        concat({bytes_of("PRAY"),
                written_form(plain_block("crea", "x", bytes_of("not an archive")))})},
       {"trailing bytes after the last block",
-       {.input = concat({pray_file({glst}), bytes_of("tail")})}, 0, "",
-       concat({bytes_of("PRAY"), written_form(glst)})},
+       {.input = concat({pray_file({glst}), bytes_of("tail")})}, 1,
+       error_report(expected::cut_short("2nd", "tail", "", "at least 140")), Bytes{}},
       // Where no output is given, FailureKeepsEveryEarlierBlockComplete and
       // the property checks look at it block by block.
       {"missing record after revived blocks", {.input = pray_file({glst, alive, no_record, glst})},
@@ -314,7 +315,8 @@ TEST(EndToEnd, KeepsEveryByteThatTextModeWouldChange) {
   const RunCase cases[] = {
       {"plain and compressed blocks, then creatures",
        {.input = pray_file({plain, compressed, alive, dead})}, 0,
-       expected::not_dead_note(0x0A0D) + LOCUS_NOTE + LOCUS_NOTE,
+       expected::not_dead_note(0x0A0D) + LOCUS_NOTE + expected::OLD_AGE_NOTE + LOCUS_NOTE +
+           expected::OLD_AGE_NOTE,
        concat({bytes_of("PRAY"), written_form(plain), written_form(compressed),
                revived(alive_payload, 0x0A0D), revived(dead_payload, REVIVED_STATE)})},
       {"0x1A right after the magic", {.input = pray_file({end_mark_first})}, 0, "",
@@ -399,9 +401,10 @@ TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedWithNothingWritten) {
     Stream out;
     /// What the file holds after the run: the shell has emptied it for ">".
     Bytes left;
+    std::string message;
   } cases[] = {
-      {"< file > file", Stream::SameFile, Bytes{}},
-      {"< file >> file", Stream::SameFileAppend, example},
+      {"< file > file", Stream::SameFile, Bytes{}, expected::SAME_FILE_EMPTIED},
+      {"< file >> file", Stream::SameFileAppend, example, expected::SAME_FILE},
   };
   for (const auto& test : cases) {
     {
@@ -411,7 +414,7 @@ TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedWithNothingWritten) {
     }
     const Outcome outcome = run({.in = Stream::SameFile, .out = test.out, .path = path});
     EXPECT_EQ(outcome.exit_code, 1) << test.shell;
-    EXPECT_EQ(outcome.err, error_report(expected::SAME_FILE)) << test.shell;
+    EXPECT_EQ(outcome.err, error_report(test.message)) << test.shell;
     EXPECT_EQ(read_file(path.c_str()), test.left) << test.shell;
   }
   (void)std::remove(path.c_str());

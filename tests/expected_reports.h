@@ -11,6 +11,8 @@
 namespace expected {
 
 inline const std::string LOCUS_NOTE = "Clearing death trigger locus!\n";
+inline const std::string OLD_AGE_NOTE =
+    "This creature has reached old age: the game will end its life again as soon as it runs!\n";
 /// The note on a creature that is not dead, up to its state.
 inline const std::string NOT_DEAD_NOTE = "This creature is not dead! State: ";
 
@@ -30,6 +32,23 @@ inline const std::string OUTPUT_IS_TERMINAL =
 inline const std::string SAME_FILE =
     "standard input and standard output are the same file; send the output to a new file: "
     "pray-resurrect < dead.creature > alive.creature";
+inline const std::string SAME_FILE_EMPTIED =
+    "standard input and standard output are the same file, which the shell emptied for > "
+    "before this program could read it: the creature in it is gone; restore the file from a "
+    "copy, then send the output to a new file: pray-resurrect < dead.creature > alive.creature";
+/// What the report on a file that ends inside a block begins and ends with.
+inline const std::string CUT_SHORT_START = "the file is cut short (incomplete): it ends inside its ";
+inline const std::string CUT_SHORT_END = " bytes missing; a complete copy of the file is needed";
+
+/// The message on a file that ends inside its `place` block ("2nd"), of type
+/// `type` and name `name` as the report quotes them, `missing` bytes short
+/// ("6", "at least 40").
+inline std::string cut_short(std::string_view place, std::string_view type,
+                             std::string_view name, std::string_view missing) {
+  return CUT_SHORT_START + std::string(place) + " block, type \"" + std::string(type) +
+         "\", name \"" + std::string(name) + "\", with " + std::string(missing) + CUT_SHORT_END;
+}
+
 /// The decoder's error for every stream it cannot decode.
 inline const std::string CORRUPT_STREAM = "corrupt deflate stream";
 /// What a Tag report's message begins with.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
+
+#include "parsers/pray_file.h"
 
 #include "expected_reports.h"
 #include "filter_properties.h"
@@ -13,22 +16,26 @@
 
 namespace {
 
-TEST(RunFilter, RefusesTerminalsAndTheSameFileBeforeReading) {
+TEST(RunFilter, RefusesTerminalsBeforeReadingAndTheSameFileBeforeWriting) {
   const Bytes example = pray_file({creature_block("dead")});
   const struct {
     const char* streams;
     bool input_is_terminal;
     bool output_is_terminal;
     bool input_is_output;
+    /// What the input holds: the shell has emptied it for ">".
+    Bytes input;
     std::string message;
+    bool reads;
   } cases[] = {
-      {"input and output one file", false, false, true, expected::SAME_FILE},
-      {"input a terminal as well", true, false, true, expected::INPUT_IS_TERMINAL},
-      {"output a terminal as well", false, true, true, expected::OUTPUT_IS_TERMINAL},
+      {"one file, appended to", false, false, true, example, expected::SAME_FILE, true},
+      {"one file, emptied", false, false, true, {}, expected::SAME_FILE_EMPTIED, true},
+      {"input a terminal as well", true, false, true, example, expected::INPUT_IS_TERMINAL, false},
+      {"output a terminal as well", false, true, true, example, expected::OUTPUT_IS_TERMINAL, false},
   };
   for (const auto& test : cases) {
     bool read = false;
-    const MemoryRun run = run_in_memory(example, [&](ProcessStreams& streams) {
+    const MemoryRun run = run_in_memory(test.input, [&](ProcessStreams& streams) {
       streams.input_is_terminal = [&] { return test.input_is_terminal; };
       streams.output_is_terminal = [&] { return test.output_is_terminal; };
       streams.input_is_output = [&] { return test.input_is_output; };
@@ -42,7 +49,52 @@ TEST(RunFilter, RefusesTerminalsAndTheSameFileBeforeReading) {
     EXPECT_EQ(run.exit_code, 1) << test.streams;
     EXPECT_EQ(run.err, expected::error_report(test.message)) << test.streams;
     EXPECT_TRUE(run.out.empty()) << test.streams;
-    EXPECT_FALSE(read) << test.streams;
+    EXPECT_EQ(read, test.reads) << test.streams;
+  }
+}
+
+TEST(RunFilter, RefusesAFileThatEndsInsideABlockBeforeDecodingAny) {
+  const Bytes glst = plain_block("GLST", "history", bytes_of("kept"));
+  Bytes data_short = plain_block("PHOT", "photo \"1\"", bytes_of("0123456789"));
+  data_short.resize(data_short.size() - 6);
+  const Bytes header_short(glst.begin(), glst.begin() + 100);
+  Bytes damaged = compressed_block("GENE", "genome", bytes_of("genes"));
+  damaged.back() ^= 0x55;
+  std::vector<Bytes> eleven(11, glst);
+  eleven.push_back(header_short);
+  Bytes size_past_any_file = raw_block("GENE", "g", {}, 0, 1);
+  write_u32_le(size_past_any_file, STORED_SIZE_OFFSET, 0xFFFFFFFF);
+  const struct {
+    const char* file;
+    Bytes input;
+    /// The message, or "" where the run succeeds.
+    std::string message;
+  } cases[] = {
+      {"a header cut short", pray_file({header_short}),
+       expected::cut_short("1st", "GLST", "history", "at least 44")},
+      {"data past the end", pray_file({data_short}),
+       expected::cut_short("1st", "PHOT", "photo \\x221\\x22", "6")},
+      {"a later block cut short", pray_file({glst, creature_block("dead"), data_short}),
+       expected::cut_short("3rd", "PHOT", "photo \\x221\\x22", "6")},
+      {"the twelfth block cut short", pray_file(eleven),
+       expected::cut_short("12th", "GLST", "history", "at least 44")},
+      {"a cut-short block after a damaged one", pray_file({damaged, data_short}),
+       expected::cut_short("2nd", "PHOT", "photo \\x221\\x22", "6")},
+      {"a stored size past any file", pray_file({size_past_any_file}),
+       expected::cut_short("1st", "GENE", "g", "4294967295")},
+      {"PRAY alone", bytes_of("PRAY"), ""},
+      {"a block that ends at the end of the file", pray_file({glst}), ""},
+  };
+  for (const auto& test : cases) {
+    const MemoryRun run = run_filter_in_memory(test.input);
+    if (test.message.empty()) {
+      EXPECT_EQ(run.exit_code, 0) << test.file;
+      EXPECT_EQ(run.err, "") << test.file;
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 1) << test.file;
+    EXPECT_EQ(run.err, expected::error_report(test.message)) << test.file;
+    EXPECT_TRUE(run.out.empty()) << test.file;
   }
 }
 
@@ -60,8 +112,10 @@ TEST(RunFilter, HandsOverTheNotesOfEachCreatureInFileOrder) {
     std::uint16_t state;
     bool locus_cleared;
     bool operator==(const Told&) const = default;
-  } want[] = {{false, 5, true}, {true, 1, false}, {true, 7, true}, {true, 3, false}};
-  // The quiet creature has no notes to hand over.
+  } want[] = {{false, 5, true}, {true, 1, false}, {false, 5, false}, {true, 7, true},
+              {true, 3, false}};
+  // The quiet creature has no notes to write, yet is handed over: it was
+  // revived.
   const std::string err = expected::LOCUS_NOTE + expected::not_dead_note(1) +
                           expected::not_dead_note(7) + expected::LOCUS_NOTE +
                           expected::not_dead_note(3);
@@ -74,6 +128,24 @@ TEST(RunFilter, HandsOverTheNotesOfEachCreatureInFileOrder) {
     EXPECT_EQ(run.exit_code, 0) << threads;
     EXPECT_EQ(run.err, err) << threads;
     EXPECT_EQ(told, std::vector<Told>(std::begin(want), std::end(want))) << threads;
+  }
+}
+
+TEST(RunFilter, WarnsOfOldAgeAfterTheOtherNotesWhetherDeadOrNot) {
+  constexpr std::int32_t STAGES[] = {6, 7, 8, -1, std::numeric_limits<std::int32_t>::max()};
+  for (const std::int32_t stage : STAGES) {
+    for (const std::uint16_t state : {DEAD_STATE, REVIVED_STATE}) {
+      const std::string label = std::to_string(stage) + ", state " + std::to_string(state);
+      const Bytes file = pray_file({creature_block("first", {.state = 1, .locus_bits = 0}),
+                                    creature_block("second", {.state = state, .life_stage = stage})});
+      const MemoryRun run = run_filter_in_memory(file);
+      std::string err = expected::not_dead_note(1);
+      if (state != DEAD_STATE) err += expected::not_dead_note(state);
+      err += expected::LOCUS_NOTE;
+      if (stage >= OLD_AGE_LIFE_STAGE) err += expected::OLD_AGE_NOTE;
+      EXPECT_EQ(run.exit_code, 0) << label;
+      EXPECT_EQ(run.err, err) << label;
+    }
   }
 }
 

@@ -81,6 +81,10 @@ std::string notes_for(ByteView payload) {
     notes += expected::not_dead_note(state);
   }
   if (locus_is_set(payload, window)) notes += expected::LOCUS_NOTE;
+  if (static_cast<std::int32_t>(read_u32_le(payload, window + LIFE_STAGE_OFFSET)) >=
+      OLD_AGE_LIFE_STAGE) {
+    notes += expected::OLD_AGE_NOTE;
+  }
   return notes;
 }
 
@@ -125,6 +129,8 @@ bool holds_one_report(std::string_view err, int exit_code) {
   for (;;) {
     if (err.starts_with(expected::LOCUS_NOTE)) {
       err.remove_prefix(expected::LOCUS_NOTE.size());
+    } else if (err.starts_with(expected::OLD_AGE_NOTE)) {
+      err.remove_prefix(expected::OLD_AGE_NOTE.size());
     } else if (err.starts_with(expected::NOT_DEAD_NOTE) &&
                err.find('\n') != std::string_view::npos) {
       err.remove_prefix(err.find('\n') + 1);
@@ -189,30 +195,17 @@ bool same_blocks(const PrayFile& left, const PrayFile& right) {
 MemoryRun run_in_memory(ByteView input, const std::function<int(ProcessStreams&)>& body,
                         std::size_t output_budget) {
   MemoryRun run;
-  ProcessStreams streams{
-      .input_is_terminal = [] { return false; },
-      .output_is_terminal = [] { return false; },
-      .input_is_output = [] { return false; },
-      .read_input =
-          [input](Bytes& read) {
-            read.clear();
-            if (!read.try_resize(input.size())) return OUT_OF_MEMORY_CODE;
-            std::copy(input.begin(), input.end(), read.begin());
-            return 0;
-          },
-      .write_output =
-          [&run, output_budget](ByteView bytes) {
-            if (bytes.size() > output_budget - run.out.size()) return EPIPE;
-            run.out.append(bytes);
-            return 0;
-          },
-      .close_output = [] { return 0; },
-      .write_error =
-          [&run](ByteView bytes) {
-            run.err.append(bytes.begin(), bytes.end());
-            return 0;
-          },
-  };
+  ProcessStreams streams = memory_streams(
+      input.size(), [input](std::uint8_t* into) { std::copy(input.begin(), input.end(), into); },
+      [&run, output_budget](ByteView bytes) {
+        if (bytes.size() > output_budget - run.out.size()) return EPIPE;
+        run.out.append(bytes);
+        return 0;
+      },
+      [&run](ByteView bytes) {
+        run.err.append(bytes.begin(), bytes.end());
+        return 0;
+      });
   run.exit_code = body(streams);
   return run;
 }
@@ -226,14 +219,14 @@ MemoryRun run_filter_in_memory(ByteView input, const RunOptions& options,
 }
 
 std::string report_message(const RunError& error) {
-  const MemoryRun reported =
-      run_in_memory({}, [&](ProcessStreams& streams) { return finish_run(streams, error); });
-  std::string_view message = reported.err;
-  for (const std::string& prefix : {expected::ERROR_PREFIX, expected::FATAL_PREFIX}) {
-    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
-  }
-  if (message.ends_with('\n')) message.remove_suffix(1);
-  return std::string(message);
+  std::string message;
+  BufferedOutput out([&](ByteView bytes) {
+    message.append(bytes.begin(), bytes.end());
+    return 0;
+  });
+  write_message(out, error);
+  (void)out.flush();
+  return message;
 }
 
 CreatureRevival revive_in_memory(ByteView block_data) {
@@ -267,6 +260,17 @@ std::string check_filter_run(ByteView input, std::size_t output_budget) {
   }
 
   if (!run.err.starts_with(told)) return "the notes handed over are not the ones written";
+  // A file that ends inside a block is refused before any block is decoded.
+  Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
+  if (scanned.has_value() && scanned.value().cut_short) {
+    const std::string start = expected::ERROR_PREFIX + expected::CUT_SHORT_START +
+                              std::to_string(scanned.value().cut_short->place);
+    return run.exit_code == ERROR_EXIT_CODE && run.out.empty() && run.err.starts_with(start) &&
+                   run.err.ends_with(expected::CUT_SHORT_END + "\n") &&
+                   run.err.find('\n') == run.err.size() - 1
+               ? ""
+               : "a file that ends inside a block is not refused as such: " + run.err;
+  }
   Expected<PrayParse, FormatError> parsed = parse_pray_file(input);
   if (!parsed.has_value()) {
     // A wrong magic or an undecodable block: nothing may have been written.
@@ -355,6 +359,7 @@ std::string check_pray_file_parse(ByteView input) {
       read_u32_le(rest, STORED_SIZE_OFFSET) <= rest.size() - BLOCK_HEADER_SIZE) {
     return "reading stopped before a block that fits";
   }
+  if (parse.cut_short != !rest.empty()) return "a cut-short block is not told, or told falsely";
 
   Bytes written(PRAY_MAGIC.begin(), PRAY_MAGIC.end());
   for (const PrayBlock& block : parse.file) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "main/process_streams.h"
-#include "main/run_error.h"
+#include "main/stream_io.h"
+#include "main/run_outcome.h"
 #include "main/run_options.h"
 #include "parsers/bytes.h"
 

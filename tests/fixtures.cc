@@ -12,7 +12,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 #include "parsers/zlib_codec.h"
 
@@ -109,6 +109,7 @@ Expected<PrayParse, FormatError> parse_pray_file(ByteView input) {
   if (!scanned.has_value()) return scanned.error();
   PrayParse parse;
   parse.rest_start = scanned.value().rest_start;
+  parse.cut_short = scanned.value().cut_short.has_value();
   for (const StoredBlock& stored : scanned.value().blocks) {
     Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
     if (!block.has_value()) return block.error();
@@ -164,6 +165,10 @@ Bytes creature_payload(const CreatureShape& shape) {
   }
   const Bytes after = creature_filler(shape.bytes_after, 2);
   out.insert(out.end(), after.begin(), after.end());
+  if (shape.life_stage) {
+    write_u32_le(out, window_index(shape) + LIFE_STAGE_OFFSET,
+                 static_cast<std::uint32_t>(*shape.life_stage));
+  }
   return with_record_fields(std::move(out), window_index(shape), shape.state,
                             shape.locus_bits);
 }
@@ -198,8 +203,9 @@ Bytes creature_block(std::string_view name, const CreatureShape& shape) {
 Bytes generated_creature_data(std::mt19937& random) {
   constexpr std::uint16_t STATES[] = {5, 5, 1, 0, 65535};
   constexpr std::uint32_t LOCI[] = {0, 0x80000000U, 1, 0x7FC00000U, 0x3F400000U};
+  constexpr std::optional<std::int32_t> LIFE_STAGES[] = {std::nullopt, 4, 7};
   const CreatureShape shape{STATES[below(random, 5)], LOCI[below(random, 5)],
-                            below(random, 400), below(random, 200)};
+                            below(random, 400), below(random, 200), LIFE_STAGES[below(random, 3)]};
   Bytes payload = creature_payload(shape);
   switch (below(random, 8)) {
     case 0:  // the record cut short

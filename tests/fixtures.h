@@ -4,6 +4,7 @@
 #define PRAY_RESURRECT_TESTS_FIXTURES_H_
 
 #include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -43,6 +44,8 @@ struct PrayParse {
   PrayFile file;
   /// Where reading stopped: the input from here on is the unread rest.
   std::size_t rest_start = 0;
+  /// Whether the input ends inside a block there.
+  bool cut_short = false;
 };
 
 /// Reads a whole PRAY file as the filter does, to check what it reads and
@@ -80,6 +83,9 @@ struct CreatureShape {
   std::size_t bytes_before = 300;
   /// Bytes of creature data after the record.
   std::size_t bytes_after = 200;
+  /// The life stage in the record; where none is given, its bytes are as
+  /// distinct as the rest of the record's (a negative stage).
+  std::optional<std::int32_t> life_stage = std::nullopt;
 };
 
 /// A creature payload that looks like real creature data around one

@@ -22,7 +22,7 @@ TEST(FormatFailureReport, ListsEveryByteOnALineOfItsOwn) {
   };
   for (const auto& test : cases) {
     for (const FormatSource source : {FormatSource::PrayContainer, FormatSource::CreatureArchive}) {
-      EXPECT_EQ(report_message(RunError::from_format(source, test.input)), test.message);
+      EXPECT_EQ(report_message(RunError::wrong_tag(source, test.input)), test.message);
     }
   }
 }
@@ -33,22 +33,20 @@ TEST(ReportMessage, DependsOnTheSource) {
   // one the system has no text for. The system's descriptions end in CR LF,
   // which a report must not.
   for (const int code : {232, 0x2FFFFFFF}) {
-    const std::string message = report_message(RunError::from_os_error(code));
+    const std::string message = report_message(RunError::os_error(code));
     const std::string suffix = " (os error " + std::to_string(code) + ")";
     ASSERT_GT(message.size(), suffix.size());
     EXPECT_EQ(message.substr(message.size() - suffix.size()), suffix);
     EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
   }
-  EXPECT_NE(report_message(RunError::from_os_error(232)),
-            report_message(RunError::from_os_error(5)));
+  EXPECT_NE(report_message(RunError::os_error(232)), report_message(RunError::os_error(5)));
 #else
-  EXPECT_EQ(report_message(RunError::from_os_error(EPIPE)), "Broken pipe (os error 32)");
-  EXPECT_EQ(report_message(RunError::from_os_error(ENOSPC)),
+  EXPECT_EQ(report_message(RunError::os_error(EPIPE)), "Broken pipe (os error 32)");
+  EXPECT_EQ(report_message(RunError::os_error(ENOSPC)),
             "No space left on device (os error 28)");
 #endif
-  EXPECT_EQ(report_message(RunError::from_message(expected::MISSING_RECORD)),
-            expected::MISSING_RECORD);
-  EXPECT_EQ(report_message(RunError::from_message("compression failed: ", "stream error")),
+  EXPECT_EQ(report_message(RunError(Failure::MissingRecord)), expected::MISSING_RECORD);
+  EXPECT_EQ(report_message(RunError::compression_failed("stream error")),
             "compression failed: stream error");
 }
 
@@ -60,11 +58,11 @@ TEST(FinishRun, WritesOneReportAndGivesTheExitCode) {
     std::string err;
   } cases[] = {
       {"success", Status(), 0, ""},
-      {"a message", RunError::from_message(expected::MISSING_RECORD), 1,
+      {"a message", RunError(Failure::MissingRecord), 1,
        expected::error_report(expected::MISSING_RECORD)},
-      {"out of memory", RunError::out_of_memory(), 1,
+      {"out of memory", RunError(Failure::OutOfMemory), 1,
        expected::error_report(expected::OUT_OF_MEMORY)},
-      {"a damaged stream", RunError::damaged_stream(), 101, expected::UNDECODABLE_REPORT},
+      {"a damaged stream", RunError(Failure::DamagedStream), 101, expected::UNDECODABLE_REPORT},
 #ifndef _WIN32
       {"text that could not be printed", RunError::failed_printing(EPIPE), 101,
        expected::FATAL_PREFIX + "failed printing to stderr: Broken pipe (os error 32)\n"},
@@ -82,7 +80,7 @@ TEST(FinishRun, WritesOneReportAndGivesTheExitCode) {
 TEST(FinishRun, AReportThatCannotBeWrittenIsFatal) {
   const MemoryRun ended = run_in_memory({}, [](ProcessStreams& streams) {
     streams.write_error = [](ByteView /*bytes*/) { return ENOSPC; };
-    return finish_run(streams, RunError::from_message(expected::MISSING_RECORD));
+    return finish_run(streams, RunError(Failure::MissingRecord));
   });
   EXPECT_EQ(ended.exit_code, 101);
 }

@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "main/buffered_output.h"
 
 namespace {
 

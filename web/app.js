@@ -12,11 +12,12 @@ const LIFE_STAGE_WORDS = ['baby', 'child', 'adolescent', 'youth', 'adult', 'old'
 /** The state of a creature that is alive, as reviving leaves it. */
 const ALIVE_STATE = 1;
 
-/** The plain-words meaning of each kind of note on a creature; none where
- * the old-age warning says what comes next. */
+/** The plain-words meaning of each kind of note on a creature. A creature
+ * of old age has the warning instead, standing alone: it dies again at once,
+ * whatever its death trigger. */
 const NOTE_MEANINGS = {
   'not-dead': ({ state }) => `This creature was not dead (state ${state}); its state is unchanged.`,
-  'locus-cleared': (note, oldAge) => !oldAge &&
+  'locus-cleared': (note, { oldAge }) => !oldAge &&
     'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
 };
 
@@ -31,9 +32,9 @@ const FAILURE_MEANINGS = {
   'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
     'file is damaged. Try another copy of it.',
   'cut-short': ({ block }) => `This file is incomplete: it ends inside its ${ordinal(block.place)} ` +
-    `block (type "${block.type}", name "${block.name}"), with ${block.missing.toLocaleString()} ` +
-    'bytes missing. Only a complete copy of the file can be revived: copy it again from where ' +
-    'you got it, and keep the original.',
+    `block (type "${block.type}", name "${block.name}"), with ` +
+    `${block.missingIsExact ? '' : 'at least '}${block.missing.toLocaleString()} bytes missing. ` +
+    'A complete copy of the file is needed: copy it again from where you got it.',
   'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
     'another copy of the file.',
   'out-of-memory': () => 'The file does not fit in the memory your browser gives this page. Close ' +
@@ -123,25 +124,28 @@ function creatureCard(summary) {
   return card;
 }
 
-/** The warning for a creature that died of old age, which the game ends again. */
+/** The warning for a creature that died of old age, which the game ends
+ * again; `summary` names it where it is known. */
 function oldAgeWarning(summary) {
-  const who = summary.name ?? 'This creature';
-  const pronoun = PRONOUNS[summary.gender] ?? 'it';
+  const who = summary?.name ?? 'This creature';
+  const pronoun = PRONOUNS[summary?.gender] ?? 'it';
   return element('p', 'old-age',
     `${who} died of old age. The game ends a creature's life whenever its life stage is 7 or ` +
     `more, so ${pronoun} will die again as soon as the game runs. The revived file is still ` +
     'yours to download.');
 }
 
-/** The list of notes, each in plain words beside its exact text. */
-function notesList(notes, oldAge) {
+/** The notes on `creatures`, each in plain words beside its exact text. */
+function notesList(creatures) {
   const list = element('ul', 'notes');
-  for (const note of notes) {
-    const item = element('li', 'note');
-    const meaning = NOTE_MEANINGS[note.kind]?.(note, oldAge);
-    if (meaning) item.append(element('p', 'plain', meaning));
-    item.append(element('code', 'exact', note.text));
-    list.append(item);
+  for (const creature of creatures) {
+    for (const note of creature.notes) {
+      const item = element('li', 'note');
+      const meaning = NOTE_MEANINGS[note.kind]?.(note, creature);
+      if (meaning) item.append(element('p', 'plain', meaning));
+      item.append(element('code', 'exact', note.text));
+      list.append(item);
+    }
   }
   return list;
 }
@@ -181,11 +185,12 @@ function showOutcome(item, name, { status, output, creatures, failure, errorText
     return;
   }
   const revivedAny = creatures.some((creature) => creature.revived);
-  const oldAge = revivedAny && described?.oldAge;
   if (revivedAny) {
     item.classList.add('revived');
     summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
-    if (oldAge) item.append(oldAgeWarning(described));
+    if (creatures.some((creature) => creature.revived && creature.oldAge)) {
+      item.append(oldAgeWarning(described));
+    }
   } else {
     item.classList.add('unchanged');
     summary.textContent = creatures.length === 0
@@ -193,9 +198,8 @@ function showOutcome(item, name, { status, output, creatures, failure, errorText
       : nothingToRevive(described, creatures);
   }
   // The notes show their exact texts, which are all a successful run writes.
-  const notes = creatures.flatMap((creature) => creature.notes);
-  if (notes.length > 0) {
-    item.append(notesList(notes, oldAge));
+  if (creatures.some((creature) => creature.notes.length > 0)) {
+    item.append(notesList(creatures));
   } else if (errorText) {
     item.append(standardError(errorText, errorBytes));
   }
@@ -212,8 +216,7 @@ function showOutcome(item, name, { status, output, creatures, failure, errorText
 function showFailure(item, summary, { creatures, failure, errorText, errorBytes }) {
   item.classList.add('failed');
   summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
-  const notes = creatures.flatMap((creature) => creature.notes);
-  if (notes.length > 0) item.append(notesList(notes, false));
+  if (creatures.some((creature) => creature.notes.length > 0)) item.append(notesList(creatures));
   const report = element('div', 'report');
   const meaning = FAILURE_MEANINGS[failure?.kind];
   report.append(element('p', 'plain', meaning

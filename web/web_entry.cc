@@ -17,8 +17,8 @@
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/process_setup.h"
-#include "main/run_outcome.h"
 #include "main/stream_io.h"
+#include "main/run_outcome.h"
 #include "page/creature_summary.h"
 #include "page/json_object.h"
 
@@ -70,29 +70,36 @@ constexpr double MAX_SUMMARISED_SIZE = 64.0 * 1024 * 1024;
 
 /// The page's name for the kind of `error`.
 const char* failure_kind(const RunError& error) {
-  switch (error.kind()) {
-    case RunErrorKind::OutOfMemory:
-      return "out-of-memory";
-    case RunErrorKind::OsError:
-      return "os-error";
-    case RunErrorKind::Format:
+  switch (error.failure()) {
+    case Failure::WrongTag:
       return error.format_source() == FormatSource::PrayContainer ? "not-pray-file"
-                                                              : "not-creature-archive";
-    case RunErrorKind::DamagedStream:
+                                                                  : "not-creature-archive";
+    case Failure::MissingRecord:
+      return "no-life-faculty";
+    case Failure::CutShortRecord:
+      return "life-faculty-cut-short";
+    case Failure::CutShortFile:
+      return "cut-short";
+    case Failure::OutOfMemory:
+      return "out-of-memory";
+    case Failure::DecodedTooLarge:
+    case Failure::DataTooLarge:
+    case Failure::StreamTooLarge:
+      return "too-large";
+    case Failure::CompressorSetup:
+    case Failure::CompressionFailed:
+      return "compressor";
+    case Failure::OsError:
+      return "os-error";
+    case Failure::DamagedStream:
       return "damaged-stream";
-    case RunErrorKind::FailedPrinting:
-      return "other";
-    case RunErrorKind::Message:
+    case Failure::InputTerminal:
+    case Failure::OutputTerminal:
+    case Failure::SameFile:
+    case Failure::SameFileEmptied:
+    case Failure::FailedPrinting:
       break;
   }
-  const std::string_view text = error.text();
-  if (text == MISSING_RECORD_MESSAGE) return "no-life-faculty";
-  if (text == CUT_SHORT_RECORD_MESSAGE) return "life-faculty-cut-short";
-  if (text == DECODED_TOO_LARGE_MESSAGE || text == DATA_TOO_LARGE_MESSAGE ||
-      text == STREAM_TOO_LARGE_MESSAGE) {
-    return "too-large";
-  }
-  if (text == COMPRESSOR_SETUP_MESSAGE || text == COMPRESSION_FAILED_MESSAGE) return "compressor";
   return "other";
 }
 
@@ -108,19 +115,44 @@ void hand_creature(const CreatureNotes& notes) {
   if (notes.locus_cleared) {
     handed.push_back(JsonObject().text("kind", "locus-cleared").text("text", LOCUS_NOTE));
   }
+  if (notes.old_age) {
+    handed.push_back(JsonObject()
+                         .text("kind", "old-age")
+                         .number("lifeStage", notes.life_stage)
+                         .text("text", OLD_AGE_NOTE));
+  }
   const std::string json = JsonObject()
-                               .boolean("revived", !notes.not_dead || notes.locus_cleared)
+                               .boolean("revived", notes.revived())
+                               .boolean("oldAge", notes.old_age)
                                .objects("notes", handed)
                                .str();
   hand_creature_to_page(json.data(), json.size());
 }
 
-/// Hands the page the failure `error`, whose report gives `text`.
-void hand_failure(const RunError& error, std::string_view text) {
+/// The block that a file cut short ends inside, for the page.
+JsonObject cut_short_json(const CutShortBlock& block) {
+  // Up to the first NUL, as the report quotes them.
+  const auto field = [](const auto& bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), 0);
+    return utf8_from_cp1252(std::string(bytes.begin(), end));
+  };
+  return JsonObject()
+      .number("place", block.place)
+      .text("type", field(block.block_type))
+      .text("name", field(block.name))
+      .number("missing", block.missing)
+      .boolean("missingIsExact", block.missing_is_exact);
+}
+
+/// Hands the page the failure `error`, whose message is `message`.
+void hand_failure(const RunError& error, std::string_view message) {
+  std::optional<JsonObject> block;
+  if (error.failure() == Failure::CutShortFile) block = cut_short_json(error.cut_short());
   const std::string json = JsonObject()
                                .text("kind", failure_kind(error))
-                               .number("code", error.os_error())
-                               .text("text", text)
+                               .number("code", error.os_error_code())
+                               .text("text", message)
+                               .object("block", block)
                                .str();
   hand_failure_to_page(json.data(), json.size());
 }
@@ -139,7 +171,6 @@ void hand_summary(const CreatureSummary& summary) {
                                .number("lifeStage", summary.life_stage)
                                .number("exportedAt", summary.exported_at)
                                .number("recordLifeStage", summary.record_life_stage)
-                               .boolean("oldAge", summary.died_of_old_age())
                                .object("photo", photo)
                                .str();
   const Bytes* pixels = summary.photo ? &summary.photo->pixels : nullptr;
@@ -168,34 +199,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void describe(double size) {
 /// Runs the filter over the page's file of `size` bytes and returns the exit
 /// code.
 extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
-  ProcessStreams streams{
-      .input_is_terminal = [] { return false; },
-      .output_is_terminal = [] { return false; },
-      .input_is_output = [] { return false; },
-      .read_input =
-          [size](Bytes& input) {
-            input.clear();
-            if (size > static_cast<double>(std::numeric_limits<std::size_t>::max())) {
-              return OUT_OF_MEMORY_CODE;
-            }
-            const auto bytes = static_cast<std::size_t>(size);
-            if (!input.try_reserve(bytes)) return OUT_OF_MEMORY_CODE;
-            read_input_from_page(input.spare_capacity(), bytes);
-            input.commit(bytes);
-            return 0;
-          },
-      .write_output =
-          [](ByteView bytes) {
-            hand_output_to_page(bytes.data(), bytes.size());
-            return 0;
-          },
-      .close_output = [] { return 0; },
-      .write_error =
-          [](ByteView bytes) {
-            hand_error_to_page(bytes.data(), bytes.size());
-            return 0;
-          },
-  };
+  // A file past the address space cannot be read; asked for, its buffer
+  // fails as out of memory.
+  constexpr std::size_t LARGEST = std::numeric_limits<std::size_t>::max();
+  const std::size_t input_size =
+      size >= static_cast<double>(LARGEST) ? LARGEST : static_cast<std::size_t>(size);
+  ProcessStreams streams = memory_streams(
+      input_size, [input_size](std::uint8_t* into) { read_input_from_page(into, input_size); },
+      [](ByteView bytes) {
+        hand_output_to_page(bytes.data(), bytes.size());
+        return 0;
+      },
+      [](ByteView bytes) {
+        hand_error_to_page(bytes.data(), bytes.size());
+        return 0;
+      });
   // A page has no threads to spare: the module is built without them.
   RunOptions options{.threads = 1, .on_notes = hand_creature};
 
@@ -207,26 +225,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());
   }
-  // The report also goes to the page as the failure's text, as much of it
-  // as the page keeps of standard error.
-  std::string report;
-  const auto shown = static_cast<std::size_t>(shown_error_bytes());
-  ProcessStreams reporting = streams;
-  reporting.write_error = [&](ByteView bytes) {
-    hand_error_to_page(bytes.data(), bytes.size());
-    report.append(reinterpret_cast<const char*>(bytes.data()),
-                  std::min(bytes.size(), shown - report.size()));
-    return 0;
-  };
-  const int exit_code = finish_run(reporting, result);
+  const int exit_code = finish_run(streams, result);
   if (!result.has_value()) {
-    const RunError& error = result.error();
-    // The text the report gives after its prefix, without its line end.
-    const std::string_view prefix = error.is_fatal() ? FATAL_PREFIX : REPORT_PREFIX;
-    std::string_view text(report);
-    if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
-    if (text.ends_with('\n')) text.remove_suffix(1);
-    hand_failure(error, text);
+    // The page is also handed the report's message, as much of it as the
+    // page keeps of standard error.
+    std::string message;
+    const auto shown = static_cast<std::size_t>(shown_error_bytes());
+    BufferedOutput collected([&](ByteView bytes) {
+      message.append(reinterpret_cast<const char*>(bytes.data()),
+                     std::min(bytes.size(), shown - message.size()));
+      return 0;
+    });
+    write_message(collected, result.error());
+    (void)collected.flush();
+    hand_failure(result.error(), message);
   }
   return exit_code;
 }

@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "main/buffered_output.h"
+#include "main/stream_io.h"
 #include "main/input_release.h"
 #include "main/messages.h"
 #include "main/resurrection.h"
-#include "main/stream_io.h"
 #include "main/worker_pool.h"
 #include "parsers/pray_file.h"
 
@@ -20,7 +19,7 @@ namespace {
 
 /// The RunError of a failed write, or success.
 Status written(int error) {
-  if (error != 0) return RunError::from_os_error(error);
+  if (error != 0) return RunError::os_error(error);
   return {};
 }
 
@@ -115,12 +114,12 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
         }
         return result;
       },
-      [] { return BlockResult{{}, false, RunError::out_of_memory(), {}}; });
+      [] { return BlockResult{{}, false, RunError(Failure::OutOfMemory), {}}; });
 }
 
 bool ran_out_of_memory(const BlockResult& result) {
   return !result.serialised.has_value() &&
-         result.serialised.error().kind() == RunErrorKind::OutOfMemory;
+         result.serialised.error().failure() == Failure::OutOfMemory;
 }
 
 /// The work on every block of `input`, done on a pool of threads, each of
@@ -143,12 +142,11 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   // the input's size besides: with any number of threads, the run holds at
   // most that much more than with one.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
-  WorkerPool pool(threads, work, largest + input_size / 2, [&](std::size_t worker, std::size_t i) {
-    results[i] = work_on_block(blocks[i], slabs[worker]);
-  });
-  pool.help();
-  for (std::size_t i = 0; i < blocks.size(); ++i) pool.wait_for(i);
-  if (pool.threads() > 1) {
+  const std::size_t ran = run_in_parallel(threads, work, largest + input_size / 2,
+                                          [&](std::size_t worker, std::size_t i) {
+                                            results[i] = work_on_block(blocks[i], slabs[worker]);
+                                          });
+  if (ran > 1) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0]);
     }
@@ -157,10 +155,15 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
 }
 
 Status check_streams(ProcessStreams& streams) {
-  if (streams.input_is_terminal()) return RunError::from_message(INPUT_TERMINAL_MESSAGE);
-  if (streams.output_is_terminal()) return RunError::from_message(OUTPUT_TERMINAL_MESSAGE);
-  if (streams.input_is_output()) return RunError::from_message(SAME_FILE_MESSAGE);
+  if (streams.input_is_terminal()) return RunError(Failure::InputTerminal);
+  if (streams.output_is_terminal()) return RunError(Failure::OutputTerminal);
   return {};
+}
+
+/// The refusal of a run whose input is its output. Reading it changes
+/// nothing, and tells > (the shell has emptied the file) from >>.
+RunError same_file_refusal(const Bytes& input) {
+  return RunError(input.empty() ? Failure::SameFileEmptied : Failure::SameFile);
 }
 
 /// Writes the magic and every block in file order, each creature's notes
@@ -177,8 +180,12 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
       // Earlier blocks go out before this creature's notes, so the two
       // streams keep their order even when they share a file.
       if (Status flushed = written(output.flush()); !flushed.has_value()) return flushed;
+      // The caller hears of every creature revived, so that it can tell one
+      // that needed nothing from one that was brought back.
+      if (options.on_notes && (result.serialised.has_value() || !result.notes.empty())) {
+        options.on_notes(result.notes);
+      }
       if (!result.notes.empty()) {
-        if (options.on_notes) options.on_notes(result.notes);
         const std::string text = notes_text(result.notes);
         const int error = streams.write_error(text_bytes(text));
         if (error != 0) return RunError::failed_printing(error);
@@ -198,14 +205,20 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 
   Bytes input;
   if (const int error = streams.read_input(input); error != 0) {
-    if (error == OUT_OF_MEMORY_CODE) return RunError::out_of_memory();
-    return RunError::from_os_error(error);
+    if (error == OUT_OF_MEMORY_CODE) return RunError(Failure::OutOfMemory);
+    return RunError::os_error(error);
   }
+
+  if (streams.input_is_output()) return same_file_refusal(input);
 
   Expected<PrayScan, FormatError> scanned = scan_pray_file(input);
   if (!scanned.has_value()) {
     return run_error_for(scanned.error(), std::move(input), FormatSource::PrayContainer);
   }
+  // A file that ends inside a block is refused before any block is
+  // decoded: written without it, the output would lose that block and
+  // every block after it.
+  if (scanned.value().cut_short) return RunError::cut_short(*scanned.value().cut_short);
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
   std::vector<OutputSlabs> slabs;
@@ -224,7 +237,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 Status run_filter(ProcessStreams& streams, const RunOptions& options) {
   BufferedOutput output(streams.write_output);
   Status result = out_of_memory_as_value([&] { return revive_file(streams, options, output); },
-                                         [] { return Status(RunError::out_of_memory()); });
+                                         [] { return Status(RunError(Failure::OutOfMemory)); });
   // Whatever was written before a failure still goes out, and only a close
   // that succeeds says it has arrived; the first failure is the one reported.
   Status flushed = written(output.flush());

@@ -2,8 +2,8 @@
 #ifndef PRAY_RESURRECT_MAIN_FILTER_DRIVER_H_
 #define PRAY_RESURRECT_MAIN_FILTER_DRIVER_H_
 
-#include "main/process_streams.h"
-#include "main/run_error.h"
+#include "main/stream_io.h"
+#include "main/run_outcome.h"
 #include "main/run_options.h"
 
 /// Reads a PRAY file from standard input and writes it to standard output

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 
 struct RunOptions {
   /// How many threads work on the blocks; 0 lets the run choose by the

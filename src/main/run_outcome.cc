@@ -1,64 +1,82 @@
-// Rendering the report of a failed run, and the exit codes.
+// Making RunError values, the failures of the formats mapped to them, and
+// rendering the report of a failed run.
 #include "main/run_outcome.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <string_view>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <utility>
 
-#include "main/messages.h"
 #include "main/stream_io.h"
+
+RunError RunError::os_error(int code) {
+  RunError error(Failure::OsError);
+  error.code_ = code;
+  return error;
+}
+
+RunError RunError::failed_printing(int code) {
+  RunError error(Failure::FailedPrinting);
+  error.code_ = code;
+  return error;
+}
+
+RunError RunError::wrong_tag(FormatSource source, Bytes input) {
+  RunError error(Failure::WrongTag);
+  error.source_ = source;
+  error.input_ = std::move(input);
+  return error;
+}
+
+RunError RunError::cut_short(const CutShortBlock& block) {
+  RunError error(Failure::CutShortFile);
+  error.cut_short_ = block;
+  return error;
+}
+
+RunError RunError::compression_failed(std::string_view detail) {
+  RunError error(Failure::CompressionFailed);
+  error.detail_ = detail;
+  return error;
+}
+
+RunError run_error_for(const FormatError& error, Bytes read, FormatSource source) {
+  switch (error.kind) {
+    case FormatErrorKind::Tag:
+      return RunError::wrong_tag(source, std::move(read));
+    case FormatErrorKind::CorruptStream:
+      return RunError(Failure::DamagedStream);
+    case FormatErrorKind::DecodedTooLarge:
+      return RunError(Failure::DecodedTooLarge);
+    case FormatErrorKind::DataTooLarge:
+      return RunError(Failure::DataTooLarge);
+    case FormatErrorKind::StreamTooLarge:
+      return RunError(Failure::StreamTooLarge);
+    case FormatErrorKind::OutOfMemory:
+      return RunError(Failure::OutOfMemory);
+    case FormatErrorKind::CompressorSetup:
+      return RunError(Failure::CompressorSetup);
+    case FormatErrorKind::CompressionFailed:
+      break;
+  }
+  return RunError::compression_failed(error.detail);
+}
 
 namespace {
 
-/// The most bytes of a report rendered before they are written: a report on
-/// a large input runs to nine times its size.
-constexpr std::size_t REPORT_PIECE = std::size_t{64} * 1024;
 /// The longest line of a byte list: four spaces, three digits, ",\n".
 constexpr std::size_t LONGEST_LIST_LINE = 9;
 
-/// Gathers text on the stack and hands it to standard error in pieces;
-/// remembers the first write that failed and writes nothing after it.
-class ReportWriter {
- public:
-  explicit ReportWriter(ProcessStreams& streams) : streams_(streams) {}
-
-  void append(std::string_view text) {
-    while (!text.empty()) {
-      if (held_ == REPORT_PIECE) write_out();
-      const std::size_t taken = std::min(text.size(), REPORT_PIECE - held_);
-      std::copy_n(text.begin(), taken, piece_.begin() + static_cast<std::ptrdiff_t>(held_));
-      held_ += taken;
-      text.remove_prefix(taken);
-    }
-  }
-
-  /// Writes out what is held; returns 0 or the first error code.
-  int finish() {
-    write_out();
-    return error_;
-  }
-
- private:
-  void write_out() {
-    if (held_ != 0 && error_ == 0) error_ = streams_.write_error(ByteView(piece_.data(), held_));
-    held_ = 0;
-  }
-
-  ProcessStreams& streams_;
-  std::array<std::uint8_t, REPORT_PIECE> piece_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::size_t held_ = 0;
-  int error_ = 0;
-};
-
 /// "[", a line per byte in decimal, "]"; "[]" for none.
-void append_byte_list(ReportWriter& report, ByteView bytes) {
+void write_byte_list(BufferedOutput& out, ByteView bytes) {
   if (bytes.empty()) {
-    report.append("[]");
+    (void)out.write("[]");
     return;
   }
-  report.append("[\n");
+  (void)out.write("[\n");
   char line[LONGEST_LIST_LINE] = {' ', ' ', ' ', ' '};
   for (const std::uint8_t byte : bytes) {
     const auto [end, error_code] = std::to_chars(line + 4, line + LONGEST_LIST_LINE, byte);
@@ -66,50 +84,96 @@ void append_byte_list(ReportWriter& report, ByteView bytes) {
     char* last = end;
     *last++ = ',';
     *last++ = '\n';
-    report.append(std::string_view(line, static_cast<std::size_t>(last - line)));
+    (void)out.write(std::string_view(line, static_cast<std::size_t>(last - line)));
   }
-  report.append("]");
+  (void)out.write("]");
 }
 
-void append_message(ReportWriter& report, const RunError& error) {
-  switch (error.kind()) {
-    case RunErrorKind::OutOfMemory:
-      report.append(OUT_OF_MEMORY_MESSAGE);
-      return;
-    case RunErrorKind::OsError:
-      report.append(describe_os_error(error.os_error()));
-      return;
-    case RunErrorKind::Format:
-      report.append(FORMAT_FAILURE_TEXT);
-      append_byte_list(report, error.format_input());
-      return;
-    case RunErrorKind::DamagedStream:
-      report.append(UNDECODABLE_MESSAGE);
-      report.append(": ");
-      report.append(CORRUPT_STREAM_TEXT);
-      return;
-    case RunErrorKind::FailedPrinting:
-      report.append(FAILED_PRINTING_MESSAGE);
-      report.append(describe_os_error(error.os_error()));
-      return;
-    case RunErrorKind::Message:
-      report.append(error.text());
-      report.append(error.detail());
-      return;
+/// A number in decimal.
+void write_number(BufferedOutput& out, std::uint64_t number) {
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits{};
+  const auto [end, error_code] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  (void)error_code;  // every 64-bit number fits
+  (void)out.write(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+/// "1st", "2nd", "3rd", "4th", "11th", "21st" and so on.
+void write_ordinal(BufferedOutput& out, std::uint64_t place) {
+  write_number(out, place);
+  const std::uint64_t tens = place % 100;
+  if (tens >= 11 && tens <= 13) {
+    (void)out.write("th");
+    return;
   }
+  constexpr std::string_view SUFFIXES[] = {"th", "st", "nd", "rd"};
+  const std::uint64_t units = place % 10;
+  (void)out.write(units < std::size(SUFFIXES) ? SUFFIXES[units] : "th");
+}
+
+/// The bytes of a block's type or name up to the first NUL, in quotes; a
+/// byte outside printable ASCII, a quote and a backslash as \xHH, so that
+/// the report stays one line of ASCII.
+void write_quoted(BufferedOutput& out, ByteView field) {
+  constexpr std::uint8_t FIRST_PRINTABLE = 0x20;
+  constexpr std::uint8_t LAST_PRINTABLE = 0x7E;
+  constexpr std::string_view HEX_DIGITS = "0123456789ABCDEF";
+  (void)out.write("\"");
+  for (const std::uint8_t byte : field) {
+    if (byte == 0) break;
+    if (byte >= FIRST_PRINTABLE && byte <= LAST_PRINTABLE && byte != '"' && byte != '\\') {
+      (void)out.write(ByteView(&byte, 1));
+    } else {
+      const char escaped[] = {'\\', 'x', HEX_DIGITS[byte >> 4], HEX_DIGITS[byte & 0x0F]};
+      (void)out.write(std::string_view(escaped, sizeof escaped));
+    }
+  }
+  (void)out.write("\"");
+}
+
+void write_cut_short(BufferedOutput& out, const CutShortBlock& block) {
+  write_ordinal(out, block.place);
+  (void)out.write(CUT_SHORT_BLOCK_TEXT);
+  write_quoted(out, block.block_type);
+  (void)out.write(CUT_SHORT_NAME_TEXT);
+  write_quoted(out, block.name);
+  (void)out.write(CUT_SHORT_COUNT_TEXT);
+  if (!block.missing_is_exact) (void)out.write(AT_LEAST_TEXT);
+  write_number(out, block.missing);
+  (void)out.write(CUT_SHORT_END_TEXT);
 }
 
 }  // namespace
 
+void write_message(BufferedOutput& out, const RunError& error) {
+  (void)out.write(failure_text(error.failure()).text);
+  switch (error.failure()) {
+    case Failure::WrongTag:
+      write_byte_list(out, error.format_input());
+      return;
+    case Failure::CutShortFile:
+      write_cut_short(out, error.cut_short());
+      return;
+    case Failure::CompressionFailed:
+      (void)out.write(error.detail());
+      return;
+    case Failure::OsError:
+    case Failure::FailedPrinting:
+      (void)out.write(describe_os_error(error.os_error_code()));
+      return;
+    default:
+      return;
+  }
+}
+
 int finish_run(ProcessStreams& streams, const Status& result) {
   if (result.has_value()) return SUCCESS_EXIT_CODE;
   const RunError& error = result.error();
-  ReportWriter report(streams);
-  report.append(error.is_fatal() ? FATAL_PREFIX : REPORT_PREFIX);
-  append_message(report, error);
-  report.append("\n");
+  BufferedOutput report(streams.write_error);
+  (void)report.write(error.is_fatal() ? FATAL_PREFIX : REPORT_PREFIX);
+  write_message(report, error);
+  (void)report.write("\n");
   // A report that cannot be written ends in the fatal stop, whose own report
   // would go to the same failing stream.
-  if (report.finish() != 0) return FATAL_EXIT_CODE;
+  if (report.flush() != 0) return FATAL_EXIT_CODE;
   return error.is_fatal() ? FATAL_EXIT_CODE : ERROR_EXIT_CODE;
 }

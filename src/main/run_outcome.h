@@ -1,10 +1,16 @@
-// How a run ends: the exit code of each end, and the one report on standard
-// error that a failure ends in.
+// How a run ends: RunError, the one value that carries a run's failure up
+// to finish_run; the report that a failure ends in; and the exit codes.
 #ifndef PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 #define PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 
-#include "main/process_streams.h"
-#include "main/run_error.h"
+#include <string_view>
+
+#include "main/stream_io.h"
+#include "main/messages.h"
+#include "parsers/bytes.h"
+#include "parsers/expected.h"
+#include "parsers/format_error.h"
+#include "parsers/pray_file.h"
 
 inline constexpr int SUCCESS_EXIT_CODE = 0;
 /// After the "Error: " report.
@@ -12,13 +18,61 @@ inline constexpr int ERROR_EXIT_CODE = 1;
 /// After the fatal report.
 inline constexpr int FATAL_EXIT_CODE = 101;
 
+/// Which reader a WrongTag failure comes from.
+enum class FormatSource { PrayContainer, CreatureArchive };
+
+/// One failure, with what its report needs besides its text; it never wraps
+/// a further cause. Making one allocates nothing: its texts are static, and
+/// a WrongTag failure takes over the buffer it was found in.
+class RunError {
+ public:
+  /// A failure whose report is its text alone.
+  explicit RunError(Failure failure) : failure_(failure) {}
+  /// `code` is an errno value, on Windows a Win32 error code.
+  static RunError os_error(int code);
+  static RunError failed_printing(int code);
+  static RunError wrong_tag(FormatSource source, Bytes input);
+  static RunError cut_short(const CutShortBlock& block);
+  /// `detail` must outlive the run (a static text).
+  static RunError compression_failed(std::string_view detail);
+
+  Failure failure() const { return failure_; }
+  bool is_fatal() const { return failure_text(failure_).fatal; }
+  int os_error_code() const { return code_; }
+  FormatSource format_source() const { return source_; }
+  ByteView format_input() const { return input_; }
+  const CutShortBlock& cut_short() const { return cut_short_; }
+  std::string_view detail() const { return detail_; }
+
+ private:
+  Failure failure_;
+  int code_ = 0;
+  FormatSource source_ = FormatSource::PrayContainer;
+  Bytes input_;
+  CutShortBlock cut_short_;
+  std::string_view detail_;
+};
+
+/// Success, or the RunError that ended the run.
+using Status = Expected<void, RunError>;
+
+/// The run's failure for a failure of the formats: the one place where
+/// their kinds become the run's. A Tag failure's bytes are `read`, the whole
+/// input of the call that failed, which it takes over without a copy;
+/// `source` says which reader that was.
+RunError run_error_for(const FormatError& error, Bytes read = {},
+                       FormatSource source = FormatSource::PrayContainer);
+
+/// Writes the message of `error`, its report without the frame and the
+/// line end, to `out`. It is rendered as it is written, allocating nothing
+/// but the system's description of an error code, so that running out of
+/// memory cannot cut it short, however large the input it lists.
+void write_message(BufferedOutput& out, const RunError& error);
+
 /// Writes the report of a failed run to standard error and returns the exit
 /// code the process ends with: the fatal report and 101 for a damaged
 /// stream or text that could not be printed, otherwise "Error: ", the
-/// message and 1. A report that cannot be written is itself fatal. The
-/// report is rendered as it is written, allocating nothing but the
-/// system's description of an error code, so that running out of memory
-/// cannot cut it short, however large the input it lists.
+/// message and 1. A report that cannot be written is itself fatal.
 int finish_run(ProcessStreams& streams, const Status& result);
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_

@@ -1,13 +1,18 @@
-// The standard streams as raw bytes: the platform layer under the filter.
-// It speaks in error codes only (errno values; on Windows Win32 error
-// codes), 0 for success. The primitives have a body per platform; the loops
-// over them are written once, in stream_io.cc.
+// The standard streams as raw bytes: the platform layer under the filter,
+// the buffered writer over it, and ProcessStreams, where a run's streams
+// lead. It speaks in error codes only (errno values; on Windows Win32 error
+// codes), 0 for success. The primitives have a body per platform; the rest
+// is written once, in stream_io.cc.
 #ifndef PRAY_RESURRECT_MAIN_STREAM_IO_H_
 #define PRAY_RESURRECT_MAIN_STREAM_IO_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "parsers/bytes.h"
 
@@ -66,5 +71,59 @@ int read_all(int fd, Bytes& input);
 
 /// Writes all of `bytes` to `fd`; returns 0 or an error code.
 int write_all(int fd, ByteView bytes);
+
+/// Gathers bytes and hands them to its writer in pieces. After the first
+/// write that fails it writes nothing more, and every call returns that
+/// write's error code; 0 until then. Its buffer is part of it, so that making
+/// one allocates nothing.
+class BufferedOutput {
+ public:
+  /// How many bytes are gathered before they are written out.
+  static constexpr std::size_t CAPACITY = std::size_t{64} * 1024;
+
+  /// `writer` takes all of the bytes it is given, or fails with an error
+  /// code.
+  explicit BufferedOutput(std::function<int(ByteView)> writer) : writer_(std::move(writer)) {}
+
+  /// Appends `bytes`, writing buffered bytes out whenever the buffer fills.
+  int write(ByteView bytes);
+  int write(std::string_view text) { return write(text_bytes(text)); }
+  int flush();
+
+ private:
+  std::function<int(ByteView)> writer_;
+  std::array<std::uint8_t, CAPACITY> buffer_{};
+  /// How many bytes of buffer_ are accepted but not yet written.
+  std::size_t held_ = 0;
+  int error_ = 0;
+};
+
+/// Each call returns 0 or an error code, as the stream layer does.
+struct ProcessStreams {
+  std::function<bool()> input_is_terminal;
+  std::function<bool()> output_is_terminal;
+  /// Whether standard input and standard output are one regular file.
+  std::function<bool()> input_is_output;
+  /// Reads all of standard input into the buffer, which it empties first.
+  std::function<int(Bytes&)> read_input;
+  /// Takes what standard output is given, unbuffered.
+  std::function<int(ByteView)> write_output;
+  /// Closes standard output once everything is written.
+  std::function<int()> close_output;
+  std::function<int(ByteView)> write_error;
+};
+
+/// The process's own standard streams.
+ProcessStreams own_process_streams();
+
+/// Standard streams in memory: standard input holds `input_size` bytes,
+/// which `fill_input` copies into the buffer it is given; neither stream is
+/// a terminal nor one file with the other; standard output and standard
+/// error go to the writers given, and closing needs nothing. For the tests,
+/// fuzzing and the web page.
+ProcessStreams memory_streams(std::size_t input_size,
+                              std::function<void(std::uint8_t*)> fill_input,
+                              std::function<int(ByteView)> write_output,
+                              std::function<int(ByteView)> write_error);
 
 #endif  // PRAY_RESURRECT_MAIN_STREAM_IO_H_

@@ -1,116 +1,114 @@
-// The worker pool: batches, thread start-up that may fall short, and the
-// hand-over of finished blocks.
+// The parallel loop: batches, the work budget, and thread start-up that may
+// fall short.
 #include "main/worker_pool.h"
 
 #include <algorithm>
-#include <limits>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
-#include <system_error>
+#include <exception>
+#include <thread>
 
 namespace {
-
-constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 
 /// The least work, in bytes, of one batch: taking a batch costs one atomic
 /// step, which against this much codec work is lost in the noise.
 constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
 
-}  // namespace
-
-WorkerPool::WorkerPool(std::size_t threads, const std::vector<std::size_t>& work,
-                       std::size_t work_budget, Job job)
-    : order_(work.size()),
-      work_budget_(work_budget),
-      job_(std::move(job)),
-      finished_(std::make_unique<std::atomic<bool>[]>(work.size())),
-      awaited_(NONE) {
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](std::size_t a, std::size_t b) { return work[a] > work[b]; });
-  std::size_t batch_work = 0;
-  for (std::size_t taken = 0; taken < order_.size(); ++taken) {
-    batch_work += work[order_[taken]];
-    if (batch_work >= LEAST_BATCH_WORK || taken + 1 == order_.size()) {
-      batch_ends_.push_back(taken + 1);
-      batch_work_.push_back(batch_work);
-      batch_work = 0;
+/// The shared state of one loop.
+class Batches {
+ public:
+  Batches(const std::vector<std::size_t>& work, std::size_t work_budget, const BlockJob& job)
+      : order_(work.size()), work_budget_(work_budget), job_(job) {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::size_t a, std::size_t b) { return work[a] > work[b]; });
+    std::size_t batch_work = 0;
+    for (std::size_t taken = 0; taken < order_.size(); ++taken) {
+      batch_work += work[order_[taken]];
+      if (batch_work >= LEAST_BATCH_WORK || taken + 1 == order_.size()) {
+        ends_.push_back(taken + 1);
+        work_.push_back(batch_work);
+        batch_work = 0;
+      }
     }
   }
-  if (threads <= 1) return;
-  started_.reserve(threads - 1);
+
+  /// Runs batches on the calling thread until none is left to take.
+  void run(std::size_t worker) {
+    for (;;) {
+      const std::size_t batch = next_.fetch_add(1);
+      if (batch >= ends_.size()) return;
+      admit(work_[batch]);
+      for (std::size_t taken = batch == 0 ? 0 : ends_[batch - 1]; taken < ends_[batch]; ++taken) {
+        job_(worker, order_[taken]);
+      }
+      release(work_[batch]);
+    }
+  }
+
+ private:
+  /// Waits until `work` more fits in the budget, and counts it in flight.
+  void admit(std::size_t work) {
+    const auto fits = [&](std::size_t held) { return held == 0 || held + work <= work_budget_; };
+    std::size_t held = in_flight_.load();
+    while (fits(held)) {
+      if (in_flight_.compare_exchange_weak(held, held + work)) return;
+    }
+    std::unique_lock<std::mutex> waiting(lock_);
+    admitting_.fetch_add(1);
+    for (;;) {
+      held = in_flight_.load();
+      if (fits(held) && in_flight_.compare_exchange_strong(held, held + work)) break;
+      if (!fits(held)) freed_.wait(waiting);
+    }
+    admitting_.fetch_sub(1);
+  }
+
+  void release(std::size_t work) {
+    in_flight_.fetch_sub(work);
+    // Both sides are sequentially consistent: either the waiter sees the
+    // work gone before it sleeps, or this thread sees the waiter.
+    if (admitting_.load() == 0) return;
+    { const std::lock_guard<std::mutex> held(lock_); }
+    freed_.notify_all();
+  }
+
+  /// Block indices, the most work first.
+  std::vector<std::size_t> order_;
+  /// Where each batch ends in order_, and its work.
+  std::vector<std::size_t> ends_;
+  std::vector<std::size_t> work_;
+  std::size_t work_budget_;
+  const BlockJob& job_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> in_flight_{0};
+  /// Threads waiting in admit(); those are woken by release().
+  std::atomic<std::size_t> admitting_{0};
+  std::mutex lock_;
+  std::condition_variable freed_;
+};
+
+}  // namespace
+
+std::size_t run_in_parallel(std::size_t threads, const std::vector<std::size_t>& work,
+                            std::size_t work_budget, const BlockJob& job) {
+  Batches batches(work, work_budget, job);
+  std::vector<std::thread> started;
+  if (threads > 1) started.reserve(threads - 1);
   for (std::size_t worker = 1; worker < threads; ++worker) {
     try {
-      started_.emplace_back([this, worker] { run_batches(worker); });
-    } catch (const std::system_error&) {
-      // A thread or address-space limit: the threads there are do the work.
+      started.emplace_back([&batches, worker] { batches.run(worker); });
+    } catch (const std::exception&) {
+      // A thread or address-space limit (std::system_error), or no memory
+      // for the thread's state: the threads there are do the work.
       break;
     }
   }
-}
-
-WorkerPool::~WorkerPool() {
-  next_batch_.store(batch_ends_.size());
-  for (std::thread& thread : started_) thread.join();
-}
-
-void WorkerPool::help() { run_batches(0); }
-
-void WorkerPool::run_batches(std::size_t worker) {
-  for (;;) {
-    const std::size_t batch = next_batch_.fetch_add(1);
-    if (batch >= batch_ends_.size()) return;
-    admit(batch_work_[batch]);
-    const std::size_t first = batch == 0 ? 0 : batch_ends_[batch - 1];
-    for (std::size_t taken = first; taken < batch_ends_[batch]; ++taken) {
-      job_(worker, order_[taken]);
-      finish(order_[taken]);
-    }
-    release(batch_work_[batch]);
-  }
-}
-
-void WorkerPool::admit(std::size_t work) {
-  const auto fits = [&](std::size_t held) { return held == 0 || held + work <= work_budget_; };
-  std::size_t held = in_flight_.load();
-  while (fits(held)) {
-    if (in_flight_.compare_exchange_weak(held, held + work)) return;
-  }
-  std::unique_lock<std::mutex> waiting(budget_lock_);
-  admitting_.fetch_add(1);
-  for (;;) {
-    held = in_flight_.load();
-    if (fits(held) && in_flight_.compare_exchange_strong(held, held + work)) break;
-    if (!fits(held)) budget_freed_.wait(waiting);
-  }
-  admitting_.fetch_sub(1);
-}
-
-void WorkerPool::release(std::size_t work) {
-  in_flight_.fetch_sub(work);
-  // As in finish(): either the waiter sees the work gone, or this thread
-  // sees the waiter.
-  if (admitting_.load() == 0) return;
-  { const std::lock_guard<std::mutex> held(budget_lock_); }
-  budget_freed_.notify_all();
-}
-
-void WorkerPool::finish(std::size_t i) {
-  finished_[i].store(true);
-  // Both stores and loads are sequentially consistent: either this thread
-  // sees the waiter, or the waiter sees the flag before it sleeps.
-  if (awaited_.load() != i) return;
-  { const std::lock_guard<std::mutex> held(lock_); }
-  woken_.notify_one();
-}
-
-void WorkerPool::wait_for(std::size_t i) {
-  if (finished_[i].load()) return;
-  awaited_.store(i);
-  {
-    std::unique_lock<std::mutex> held(lock_);
-    woken_.wait(held, [&] { return finished_[i].load(); });
-  }
-  awaited_.store(NONE);
+  batches.run(0);
+  for (std::thread& thread : started) thread.join();
+  return started.size() + 1;
 }
 
 std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes, std::size_t requested) {

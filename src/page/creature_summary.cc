@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "main/life_faculty.h"
 #include "main/resurrection.h"
 #include "page/tag_block.h"
 #include "parsers/creature_archive.h"
@@ -35,10 +34,9 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   Expected<Bytes, FormatError> payload = decode_archive(archive);
   if (!payload.has_value()) return std::nullopt;
   const Bytes& bytes = payload.value();
-  const Expected<std::size_t, std::string_view> window = find_life_faculty_window(bytes);
+  const Expected<std::size_t, Failure> window = find_life_faculty_window(bytes);
   if (!window.has_value()) return std::nullopt;
-  // Modular since C++20: the two's complement value the record holds.
-  return static_cast<std::int32_t>(read_u32_le(bytes, window.value() + LIFE_STAGE_OFFSET));
+  return read_life_stage(ByteView(bytes).subspan(window.value(), LIFE_FACULTY_WINDOW_SIZE));
 }
 
 }  // namespace

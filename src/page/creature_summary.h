@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "main/life_faculty.h"
 #include "page/s16_image.h"
 #include "parsers/bytes.h"
 
@@ -57,10 +56,6 @@ struct CreatureSummary {
   std::optional<RgbaImage> photo;
   /// The life stage in the first CREA block's LifeFaculty record.
   std::optional<std::int32_t> record_life_stage;
-
-  bool died_of_old_age() const {
-    return record_life_stage.has_value() && *record_life_stage >= OLD_AGE_LIFE_STAGE;
-  }
 };
 
 /// Reads the summary of the whole PRAY file `file`: the first information

@@ -11,6 +11,27 @@ namespace {
 /// The largest length a 32-bit size field can describe.
 constexpr std::uint64_t MAX_SIZE_FIELD = std::numeric_limits<std::uint32_t>::max();
 
+/// The block that `rest`, the input from the first block that does not fit
+/// to its end, begins.
+CutShortBlock describe_cut_short(ByteView rest, const PrayScan& scan) {
+  CutShortBlock block;
+  block.place = scan.blocks.size() + 1;
+  const ByteView type = rest.first(std::min(rest.size(), BLOCK_TYPE_SIZE));
+  std::copy(type.begin(), type.end(), block.block_type.begin());
+  if (rest.size() > BLOCK_TYPE_SIZE) {
+    const ByteView name = rest.subspan(BLOCK_TYPE_SIZE).first(
+        std::min(rest.size() - BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE));
+    std::copy(name.begin(), name.end(), block.name.begin());
+  }
+  if (rest.size() >= STORED_SIZE_OFFSET + sizeof(std::uint32_t)) {
+    block.missing = std::uint64_t{BLOCK_HEADER_SIZE} + read_u32_le(rest, STORED_SIZE_OFFSET) - rest.size();
+  } else {
+    block.missing = BLOCK_HEADER_SIZE - rest.size();
+    block.missing_is_exact = false;
+  }
+  return block;
+}
+
 }  // namespace
 
 Expected<PrayScan, FormatError> scan_pray_file(ByteView input) {
@@ -30,6 +51,7 @@ Expected<PrayScan, FormatError> scan_pray_file(ByteView input) {
     position = data_start + stored_size;
   }
   scan.rest_start = position;
+  if (position < input.size()) scan.cut_short = describe_cut_short(input.subspan(position), scan);
   return scan;
 }
 

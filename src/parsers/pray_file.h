@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "parsers/bytes.h"
@@ -27,6 +28,10 @@ inline constexpr std::size_t DATA_SIZE_OFFSET = 136;
 inline constexpr std::size_t FLAGS_OFFSET = 140;
 /// The flag bit that marks stored data as a zlib stream.
 inline constexpr std::uint32_t FLAG_COMPRESSED = 1;
+
+/// The blocks that hold a creature archive.
+inline constexpr std::array<std::uint8_t, BLOCK_TYPE_SIZE> CREATURE_BLOCK_TYPE = {'C', 'R', 'E',
+                                                                                 'A'};
 
 /// One block of a PRAY file, with its data decoded. Type and name are kept
 /// exactly as read, NUL bytes and all.
@@ -51,16 +56,33 @@ struct StoredBlock {
   bool compressed() const { return (read_u32_le(header, FLAGS_OFFSET) & FLAG_COMPRESSED) != 0; }
 };
 
+/// The block that a file ends inside: its header, or its stored data, runs
+/// past the end of the file.
+struct CutShortBlock {
+  /// Its place in the file, counted from 1.
+  std::size_t place = 0;
+  /// As far as the file holds them; the rest are zeros.
+  std::array<std::uint8_t, BLOCK_TYPE_SIZE> block_type{};
+  std::array<std::uint8_t, BLOCK_NAME_SIZE> name{};
+  /// How many bytes the file lacks for the block to be whole; where the
+  /// header ends before its stored size, the least it lacks.
+  std::uint64_t missing = 0;
+  bool missing_is_exact = true;
+};
+
 /// The blocks of a PRAY file as stored, and where reading stopped.
 struct PrayScan {
   std::vector<StoredBlock> blocks;
-  /// Where reading stopped: the input from here to its end is the unread
-  /// rest, which begins with the first block that did not fit.
+  /// Where reading stopped: the end of the input, or the start of the block
+  /// that does not fit in it.
   std::size_t rest_start = 0;
+  /// That block, where there is one.
+  std::optional<CutShortBlock> cut_short;
 };
 
-/// Finds the blocks of a whole PRAY file held in memory, every block that
-/// fits in it, without decoding any. Fails as Tag when the magic is wrong.
+/// Finds the blocks of a whole PRAY file held in memory without decoding
+/// any, and the block it ends inside, if any. Fails as Tag when the magic
+/// is wrong.
 Expected<PrayScan, FormatError> scan_pray_file(ByteView input);
 
 /// Decodes the stored data of one block found by scan_pray_file.

@@ -6,7 +6,7 @@
 
 #include "export_fixtures.h"
 #include "fixtures.h"
-#include "main/life_faculty.h"
+#include "main/resurrection.h"
 #include "parsers/creature_archive.h"
 #include "parsers/pray_file.h"
 
@@ -45,7 +45,6 @@ TEST(SummariseCreature, ReadsEveryPartOfARealisticExport) {
   EXPECT_EQ(summary.world, "Zo\xEB\x92s Albia");
   EXPECT_EQ(summary.exported_at, 1'709'474'700U);
   EXPECT_EQ(summary.record_life_stage, 4);
-  EXPECT_FALSE(summary.died_of_old_age());
   ASSERT_TRUE(summary.photo.has_value());
   // The last photograph, not the first: their backgrounds differ.
   const ExportShape shape = lilo_export();
@@ -65,13 +64,11 @@ TEST(SummariseCreature, EveryInformationBlockTypeIsRead) {
   EXPECT_FALSE(summarise_creature(pray_file(blocks)).has_information) << "a type in lower case";
 }
 
-TEST(SummariseCreature, OldAgeIsALifeStageOfSevenOrMoreInTheRecord) {
+TEST(SummariseCreature, TheRecordsLifeStageIsReadAsSigned) {
   for (const std::int32_t stage : {0, 6, 7, 8, -1}) {
     ExportShape shape = lilo_export();
     shape.record_life_stage = stage;
-    const CreatureSummary summary = summarise_creature(exported_creature(shape));
-    EXPECT_EQ(summary.record_life_stage, stage);
-    EXPECT_EQ(summary.died_of_old_age(), stage >= 7) << stage;
+    EXPECT_EQ(summarise_creature(exported_creature(shape)).record_life_stage, stage);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "export_fixtures.h"
 
 #include "fixtures.h"
+#include "main/resurrection.h"
 #include "page/creature_summary.h"
 
 namespace {
