@@ -126,10 +126,11 @@ PHOTO_SIZE = [119, 139]
 # Screenshots left in the site folder: after which case, the file, and the
 # window's height, enough for the top of the page and the newest cards.
 SCREENSHOTS = {
-    "the example": ("screenshot-example.png", 1300),
-    "an export with every block and tag": ("screenshot-card.png", 1230),
-    "a creature that died of old age": ("screenshot-old-age.png", 1340),
-    "several exports dropped at once": ("screenshot-several.png", 2150),
+    "the example": ("screenshot-example.png", 1240),
+    FOUR_OUTCOMES: ("screenshot-outcomes.png", 2600),
+    "an export with every block and tag": ("screenshot-card.png", 1430),
+    "a creature that died of old age": ("screenshot-old-age.png", 1540),
+    "several exports dropped at once": ("screenshot-several.png", 2350),
 }
 
 
@@ -448,10 +449,11 @@ def main():
             revived = []
             for what, files, how in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
                 faults = [check_case(driver, inputs, natives, downloads, files, how, revived)]
+                checked = what
                 if what == FOUR_OUTCOMES:
-                    what += ", the .zip of the revived files and axe-core's verdict"
+                    checked += ", the .zip of the revived files and axe-core's verdict"
                     faults += [check_zip(driver, natives, downloads, revived), axe_faults(driver)]
-                report(f"{place}: {what}{' (dropped)' if how == 'drop' else ''}",
+                report(f"{place}: {checked}{' (dropped)' if how == 'drop' else ''}",
                        "; ".join(fault for fault in faults if fault))
                 if what == "the example":
                     shown = driver.find_element(By.ID, "download-all").is_displayed()
