@@ -186,7 +186,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         return 0;
       });
   // A page has no threads to spare: the module is built without them.
-  RunOptions options{.threads = 1, .on_notes = hand_notes_to_page};
+  RunOptions options{
+      .threads = 1, .memory_budget = memory_budget(), .on_notes = hand_notes_to_page};
 
   prepare_process(options);
   Status result;
