@@ -40,9 +40,9 @@ TEST(RunFilter, RefusesTerminalsBeforeReadingAndTheSameFileBeforeWriting) {
       streams.output_is_terminal = [&] { return test.output_is_terminal; };
       streams.input_is_output = [&] { return test.input_is_output; };
       const auto read_input = streams.read_input;
-      streams.read_input = [&read, read_input](Bytes& input) {
+      streams.read_input = [&read, read_input](Bytes& input, std::uint64_t limit) {
         read = true;
-        return read_input(input);
+        return read_input(input, limit);
       };
       return finish_run(streams, run_filter(streams, {}));
     });

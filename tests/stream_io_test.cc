@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "fixtures.h"
 
 namespace {
+
+constexpr std::uint64_t NO_LIMIT = std::numeric_limits<std::uint64_t>::max();
 
 /// An anonymous temporary file, removed when closed.
 struct TempFile {
@@ -111,15 +114,21 @@ TEST(SameRegularFile, IsOneRegularFileOpenedTwiceAndNothingElse) {
   std::filesystem::remove(path);
 }
 
-TEST(ReadAll, ReadsEveryByte) {
+TEST(ReadAll, ReadsEveryByteUpToItsLimit) {
   TempFile file;
   // CR, LF and 0x1A among them: nothing may be translated or end the input.
   const Bytes data = concat({pattern(200000, 9), bytes_of("\r\n\x1a\n\r\x1a")});
   ASSERT_EQ(write_all(file.fd, data), 0);
+  for (const std::uint64_t limit : {NO_LIMIT, std::uint64_t{data.size()} + 1}) {
+    file.rewind();
+    Bytes read;
+    ASSERT_TRUE(read_all(file.fd, read, limit).ok());
+    EXPECT_EQ(read, data);
+  }
   file.rewind();
   Bytes read;
-  ASSERT_EQ(read_all(file.fd, read), 0);
-  EXPECT_EQ(read, data);
+  EXPECT_TRUE(read_all(file.fd, read, data.size() / 2).out_of_memory);
+  EXPECT_TRUE(read.empty());
   EXPECT_EQ(file.contents(), data);
 }
 
@@ -129,7 +138,7 @@ TEST(ReadAll, TreatsAClosedDescriptorAsEmpty) {
   const int closed = dup(file.fd);
   close(closed);
   Bytes nothing = bytes_of("left over");
-  ASSERT_EQ(read_all(closed, nothing), 0);
+  ASSERT_TRUE(read_all(closed, nothing, NO_LIMIT).ok());
   EXPECT_EQ(nothing.size(), 0U);
   EXPECT_EQ(write_all(closed, pattern(10, 1)), 0);
   EXPECT_EQ(close_stream(closed), 0) << "a descriptor that is not open closes without error";
@@ -144,7 +153,7 @@ TEST(ReadAll, ReadsAPipeThatOutgrowsItsCapacity) {
     EXPECT_EQ(close_stream(ends[1]), 0);
   });
   Bytes read;
-  EXPECT_EQ(read_all(ends[0], read), 0);
+  EXPECT_TRUE(read_all(ends[0], read, NO_LIMIT).ok());
   writer.join();
   EXPECT_EQ(read, data);
   EXPECT_EQ(close_stream(ends[0]), 0);
@@ -154,7 +163,8 @@ TEST(ReadAll, DirectoryIsTheSystemsErrorCode) {
   const int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
   Bytes read = bytes_of("left over");
-  EXPECT_EQ(describe_os_error(read_all(directory, read)), "Is a directory (os error 21)");
+  EXPECT_EQ(describe_os_error(read_all(directory, read, NO_LIMIT).error),
+            "Is a directory (os error 21)");
   EXPECT_TRUE(read.empty()) << "a failed read leaves nothing behind";
   close(directory);
 }

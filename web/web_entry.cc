@@ -215,7 +215,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         return 0;
       });
   // A page has no threads to spare: the module is built without them.
-  RunOptions options{.threads = 1, .on_notes = hand_creature};
+  RunOptions options{
+      .threads = 1, .memory_budget = memory_budget(), .on_notes = hand_creature};
 
   prepare_process(options);
   Status result;

@@ -83,15 +83,23 @@ class OutputSlabs {
 };
 
 /// Decodes a block's stored data, revives a creature in it and serialises
-/// the block, a small one into `slabs`.
-BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs) {
+/// the block, a small one into `slabs`. Its data, and a creature's payload,
+/// are decoded to at most `decode_limit` bytes.
+BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
+                          std::uint64_t decode_limit) {
   return out_of_memory_as_value(
       [&]() -> BlockResult {
-        Expected<PrayBlock, FormatError> block = decode_pray_block(stored);
-        if (!block.has_value()) return {{}, true, run_error_for(block.error()), {}};
+        Expected<PrayBlock, FormatError> block = decode_pray_block(stored, decode_limit);
+        if (!block.has_value()) {
+          const FormatError& error = block.error();
+          return {{}, true,
+                  error.kind == FormatErrorKind::DecodedTooLarge ? past_limit_failure(decode_limit)
+                                                                 : run_error_for(error),
+                  {}};
+        }
         BlockResult result;
         if (stored.has_type(CREATURE_BLOCK_TYPE)) {
-          Revival revival = revive_creature(std::move(block.value().data));
+          Revival revival = revive_creature(std::move(block.value().data), decode_limit);
           result.notes = revival.notes;
           if (!revival.data.has_value()) {
             result.serialised = std::move(revival.data.error());
@@ -122,13 +130,15 @@ bool ran_out_of_memory(const BlockResult& result) {
          result.serialised.error().failure() == Failure::OutOfMemory;
 }
 
-/// The work on every block of `input`, done on a pool of threads, each of
-/// which keeps small blocks in its own slabs of `slabs`. A block that ran
-/// out of memory beside others is done again alone: what the other threads
-/// held at the time may have been what it lacked.
+/// The work on every block of `input`, done by `threads` threads, each of
+/// which keeps small blocks in its own slabs of `slabs`. `room` is what the
+/// memory budget leaves beside the input: each thread decodes within its
+/// share of it. A block that ran out of memory beside others is done again
+/// alone, within all of it: what the other threads held at the time may
+/// have been what it lacked.
 std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
-                                        std::size_t input_size, std::size_t threads,
-                                        std::vector<OutputSlabs>& slabs) {
+                                        std::size_t input_size, std::uint64_t room,
+                                        std::size_t threads, std::vector<OutputSlabs>& slabs) {
   std::vector<BlockResult> results(blocks.size());
   slabs.resize(threads);
   std::vector<std::size_t> work(blocks.size());
@@ -142,13 +152,17 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   // the input's size besides: with any number of threads, the run holds at
   // most that much more than with one.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
-  const std::size_t ran = run_in_parallel(threads, work, largest + input_size / 2,
-                                          [&](std::size_t worker, std::size_t i) {
-                                            results[i] = work_on_block(blocks[i], slabs[worker]);
-                                          });
+  const auto work_budget =
+      static_cast<std::size_t>(std::min<std::uint64_t>(largest + input_size / 2, room));
+  const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
+  const std::size_t ran =
+      run_in_parallel(threads, work, work_budget, [&](std::size_t worker, std::size_t i) {
+        results[i] = work_on_block(blocks[i], slabs[worker], share);
+      });
   if (ran > 1) {
+    const std::uint64_t whole = std::min(room, MAX_DECODED_SIZE);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0]);
+      if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0], whole);
     }
   }
   return results;
@@ -203,11 +217,12 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
 Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedOutput& output) {
   if (Status checked = check_streams(streams); !checked.has_value()) return checked;
 
+  // The input stays while its blocks are worked on, and they come to about
+  // as much again once compressed: a run needs at least twice its input.
   Bytes input;
-  if (const int error = streams.read_input(input); error != 0) {
-    if (error == OUT_OF_MEMORY_CODE) return RunError(Failure::OutOfMemory);
-    return RunError::os_error(error);
-  }
+  const ReadResult read = streams.read_input(input, options.memory_budget / 2);
+  if (read.out_of_memory) return RunError(Failure::OutOfMemory);
+  if (read.error != 0) return RunError::os_error(read.error);
 
   if (streams.input_is_output()) return same_file_refusal(input);
 
@@ -222,8 +237,11 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
   std::vector<OutputSlabs> slabs;
-  std::vector<BlockResult> results = work_on_blocks(
-      blocks, input.size(), thread_count_for(blocks.size(), input.size(), options.threads), slabs);
+  const std::uint64_t held = std::uint64_t{input.size()} * 2;
+  const std::uint64_t room = options.memory_budget > held ? options.memory_budget - held : 0;
+  std::vector<BlockResult> results =
+      work_on_blocks(blocks, input.size(), room,
+                     thread_count_for(blocks.size(), input.size(), options.threads), slabs);
   // Every block is decoded before the first byte goes out, so that a
   // damaged block anywhere ends the run with nothing written.
   for (BlockResult& result : results) {

@@ -5,7 +5,8 @@
 #include "main/run_outcome.h"
 
 int main() {
-  const RunOptions options = options_from_environment();
+  RunOptions options = options_from_environment();
+  options.memory_budget = memory_budget();
   prepare_process(options);
   ProcessStreams streams = own_process_streams();
   const int exit_code = finish_run(streams, run_filter(streams, options));

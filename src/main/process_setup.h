@@ -2,6 +2,8 @@
 #ifndef PRAY_RESURRECT_MAIN_PROCESS_SETUP_H_
 #define PRAY_RESURRECT_MAIN_PROCESS_SETUP_H_
 
+#include <cstdint>
+
 #include "main/run_options.h"
 
 /// Stream failures come back as error codes: a reader that has gone away,
@@ -12,5 +14,13 @@
 /// `options` may call for several threads, large buffers are given back to
 /// the system as soon as they are freed.
 void prepare_process(const RunOptions& options);
+
+/// The most memory a run may come to hold, in bytes, decided once before
+/// it: the least of the process's address-space and data limits, the room
+/// its control group leaves (its limit less its usage, at every level), and
+/// the machine's memory and swap. Under overcommit (Linux), a run that went
+/// past it would be killed as it filled its buffers instead of failing; in
+/// WebAssembly, what the module's memory can still grow by.
+std::uint64_t memory_budget();
 
 #endif  // PRAY_RESURRECT_MAIN_PROCESS_SETUP_H_

@@ -1,6 +1,11 @@
-// Process set-up on Windows: the standard streams in binary mode.
+// Process set-up on Windows: the standard streams in binary mode; Windows
+// commits memory as it is allocated, so that an allocation that cannot be
+// had fails by itself and the budget need not hold a run back.
 #include <fcntl.h>
 #include <io.h>
+
+#include <cstdint>
+#include <limits>
 
 #include "main/process_setup.h"
 #include "main/stream_io.h"
@@ -13,3 +18,5 @@ void prepare_process(const RunOptions& /*options*/) {
     _setmode(fd, _O_BINARY);
   }
 }
+
+std::uint64_t memory_budget() { return std::numeric_limits<std::uint64_t>::max(); }

@@ -14,6 +14,7 @@
 #include "main/run_outcome.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
+#include "parsers/zlib_codec.h"
 
 /// Marks the LifeFaculty record in a creature's payload: the length-prefixed
 /// words "LifeFaculty" and "OBST".
@@ -82,10 +83,10 @@ struct Revival {
   Expected<Bytes, RunError> data;
 };
 
-/// Decodes a CREA block's archive, revives the creature and encodes the
-/// archive again. It takes the block's data so that a report on a wrong
-/// archive header can list it without a copy. It writes nothing, so that it
-/// can run on any thread.
-Revival revive_creature(Bytes data);
+/// Decodes a CREA block's archive, its payload to at most `decode_limit`
+/// bytes, revives the creature and encodes the archive again. It takes the
+/// block's data so that a report on a wrong archive header can list it
+/// without a copy. It writes nothing, so that it can run on any thread.
+Revival revive_creature(Bytes data, std::uint64_t decode_limit = MAX_DECODED_SIZE);
 
 #endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

@@ -65,6 +65,10 @@ RunError run_error_for(const FormatError& error, Bytes read, FormatSource source
   return RunError::compression_failed(error.detail);
 }
 
+RunError past_limit_failure(std::uint64_t limit) {
+  return RunError(limit < MAX_DECODED_SIZE ? Failure::OutOfMemory : Failure::DecodedTooLarge);
+}
+
 namespace {
 
 /// The longest line of a byte list: four spaces, three digits, ",\n".

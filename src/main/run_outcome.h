@@ -63,6 +63,11 @@ using Status = Expected<void, RunError>;
 RunError run_error_for(const FormatError& error, Bytes read = {},
                        FormatSource source = FormatSource::PrayContainer);
 
+/// The run's failure for data that a decoder stopped at `limit` bytes: too
+/// large for a size field where that is the limit, otherwise more than the
+/// run's memory budget leaves room for.
+RunError past_limit_failure(std::uint64_t limit);
+
 /// Writes the message of `error`, its report without the frame and the
 /// line end, to `out`. It is rendered as it is written, allocating nothing
 /// but the system's description of an error code, so that running out of

@@ -8,23 +8,33 @@
 
 #include "main/messages.h"
 
-int read_all(int fd, Bytes& input) {
+ReadResult read_all(int fd, Bytes& input, std::uint64_t limit) {
   input.clear();
   const std::size_t hint = input_size_hint(fd);
   // One byte more than a file holds, so that the read that finds its end
   // needs no growth.
-  if (!input.try_reserve(hint != 0 ? hint + 1 : Bytes::LEAST_STEP)) return OUT_OF_MEMORY_CODE;
+  const std::uint64_t wanted = hint != 0 ? std::uint64_t{hint} + 1 : Bytes::LEAST_STEP;
+  if (!input.try_reserve(static_cast<std::size_t>(std::min(wanted, limit)))) {
+    return {.error = 0, .out_of_memory = true};
+  }
   for (;;) {
-    if (!input.try_grow()) {
-      input.clear();
-      return OUT_OF_MEMORY_CODE;
+    if (input.size() == input.capacity()) {
+      // Steps of a quarter of what is held keep the copies linear, and
+      // realloc grows a large buffer in place.
+      constexpr std::size_t GROWTH_DIVISOR = 4;
+      const std::uint64_t step = std::max(Bytes::LEAST_STEP, input.size() / GROWTH_DIVISOR);
+      const std::uint64_t grown = std::min(std::uint64_t{input.size()} + step, limit);
+      if (grown <= input.size() || !input.try_reserve(static_cast<std::size_t>(grown))) {
+        input.clear();
+        return {.error = 0, .out_of_memory = true};
+      }
     }
     const Transfer read = read_some(fd, input.spare_capacity(), input.capacity() - input.size());
     if (read.error != 0) {
       input.clear();
-      return read.error;
+      return {.error = read.error, .out_of_memory = false};
     }
-    if (read.count == 0) return 0;
+    if (read.count == 0) return {};
     input.commit(read.count);
   }
 }
@@ -68,7 +78,9 @@ ProcessStreams own_process_streams() {
       .input_is_terminal = [] { return is_terminal(STANDARD_INPUT_FD); },
       .output_is_terminal = [] { return is_terminal(STANDARD_OUTPUT_FD); },
       .input_is_output = [] { return same_regular_file(STANDARD_INPUT_FD, STANDARD_OUTPUT_FD); },
-      .read_input = [](Bytes& input) { return read_all(STANDARD_INPUT_FD, input); },
+      .read_input = [](Bytes& input, std::uint64_t limit) {
+        return read_all(STANDARD_INPUT_FD, input, limit);
+      },
       .write_output = [](ByteView bytes) { return write_all(STANDARD_OUTPUT_FD, bytes); },
       .close_output = [] { return close_stream(STANDARD_OUTPUT_FD); },
       .write_error = [](ByteView bytes) { return write_all(STANDARD_ERROR_FD, bytes); },
@@ -84,11 +96,13 @@ ProcessStreams memory_streams(std::size_t input_size,
       .output_is_terminal = [] { return false; },
       .input_is_output = [] { return false; },
       .read_input =
-          [input_size, fill = std::move(fill_input)](Bytes& input) {
+          [input_size, fill = std::move(fill_input)](Bytes& input, std::uint64_t limit) {
             input.clear();
-            if (!input.try_resize(input_size)) return OUT_OF_MEMORY_CODE;
+            if (input_size > limit || !input.try_resize(input_size)) {
+              return ReadResult{.error = 0, .out_of_memory = true};
+            }
             fill(input.data());
-            return 0;
+            return ReadResult{};
           },
       .write_output = std::move(write_output),
       .close_output = [] { return 0; },

@@ -20,10 +20,6 @@ inline constexpr int STANDARD_INPUT_FD = 0;
 inline constexpr int STANDARD_OUTPUT_FD = 1;
 inline constexpr int STANDARD_ERROR_FD = 2;
 
-/// The error code of a read whose buffer could not grow (ENOMEM; on Windows
-/// ERROR_NOT_ENOUGH_MEMORY).
-extern const int OUT_OF_MEMORY_CODE;
-
 /// What one read or write moved, or the error code that stopped it.
 struct Transfer {
   std::size_t count = 0;
@@ -63,11 +59,22 @@ std::string describe_system_error(int code);
 /// and the code.
 std::string describe_os_error(int code);
 
-/// Reads `fd` to its end into `input`, growing it in steps, each checked
-/// against the memory the system could give; returns 0 or an error code,
-/// OUT_OF_MEMORY_CODE where the buffer could not grow. On failure `input`
-/// is left empty.
-int read_all(int fd, Bytes& input);
+/// How reading a whole stream ended.
+struct ReadResult {
+  /// The error code of the read that failed, or 0.
+  int error = 0;
+  /// The input would pass its limit, or its buffer could not grow. A value,
+  /// not an exception: reading is the first thing a run asks much memory
+  /// for, and under a tight limit an exception may find none to be thrown
+  /// with.
+  bool out_of_memory = false;
+
+  bool ok() const { return error == 0 && !out_of_memory; }
+};
+
+/// Reads `fd` to its end into `input`, growing it in steps, to at most
+/// `limit` bytes. On failure `input` is left empty.
+ReadResult read_all(int fd, Bytes& input, std::uint64_t limit);
 
 /// Writes all of `bytes` to `fd`; returns 0 or an error code.
 int write_all(int fd, ByteView bytes);
@@ -104,8 +111,9 @@ struct ProcessStreams {
   std::function<bool()> output_is_terminal;
   /// Whether standard input and standard output are one regular file.
   std::function<bool()> input_is_output;
-  /// Reads all of standard input into the buffer, which it empties first.
-  std::function<int(Bytes&)> read_input;
+  /// Reads all of standard input into the buffer, which it empties first,
+  /// to at most the limit it is given, in bytes.
+  std::function<ReadResult(Bytes&, std::uint64_t)> read_input;
   /// Takes what standard output is given, unbuffered.
   std::function<int(ByteView)> write_output;
   /// Closes standard output once everything is written.

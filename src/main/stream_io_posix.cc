@@ -28,8 +28,6 @@ bool is_not_open(int fd) { return fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
 
 }  // namespace
 
-const int OUT_OF_MEMORY_CODE = ENOMEM;
-
 Transfer read_some(int fd, std::uint8_t* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(fd, into, capacity);

@@ -72,8 +72,6 @@ std::string describe_win32_error(int code) {
 
 }  // namespace
 
-const int OUT_OF_MEMORY_CODE = ERROR_NOT_ENOUGH_MEMORY;
-
 Transfer read_some(int fd, std::uint8_t* into, std::size_t capacity) {
   // A missing handle reads as empty, and a pipe whose writer has gone has
   // reached its end.

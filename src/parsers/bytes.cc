@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 
-#include "parsers/memory_probe.h"
 
 Bytes::Bytes(std::size_t size, std::uint8_t value) { resize(size, value); }
 
@@ -46,7 +45,6 @@ Bytes::~Bytes() { std::free(data_); }
 
 bool Bytes::try_reserve(std::size_t capacity) {
   if (capacity <= capacity_) return true;
-  if (!memory_could_hold(capacity - capacity_)) return false;
   // realloc, unlike a new buffer and a copy, lets the C library grow a large
   // block in place by remapping it.
   void* grown = std::realloc(data_, capacity);

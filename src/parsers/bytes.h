@@ -23,11 +23,9 @@ inline ByteView text_bytes(std::string_view text) {
 /// Every allocation goes through the try_ calls, which return false, and
 /// leave the buffer as it was, when the memory cannot be had: these are the
 /// program's one way to ask for memory that may not be there (a decoder's
-/// hinted capacity, growth, an encoder's bound). A request the system could
-/// never satisfy fails there too (memory_could_hold), where overcommit
-/// would otherwise let it succeed and get the process killed as it is
-/// filled. The other calls that allocate are for small, certain sizes and
-/// throw std::bad_alloc, as the standard containers do.
+/// hinted capacity, growth, an encoder's bound). The other calls that
+/// allocate are for small, certain sizes and throw std::bad_alloc, as the
+/// standard containers do.
 ///
 /// Bytes added by growth are left unset, so that capacity a decoder or a
 /// read never fills costs no memory; give a value where zeros are meant.

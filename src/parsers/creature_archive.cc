@@ -5,12 +5,12 @@
 
 #include "parsers/zlib_codec.h"
 
-Expected<Bytes, FormatError> decode_archive(ByteView archive) {
+Expected<Bytes, FormatError> decode_archive(ByteView archive, std::uint64_t max_size) {
   if (archive.size() < ARCHIVE_HEADER.size() ||
       !std::equal(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), archive.begin())) {
     return FormatError{FormatErrorKind::Tag};
   }
-  return inflate_all(archive.subspan(ARCHIVE_HEADER.size()), 0);
+  return inflate_all(archive.subspan(ARCHIVE_HEADER.size()), 0, max_size);
 }
 
 Expected<Bytes, FormatError> encode_archive(ByteView payload) {

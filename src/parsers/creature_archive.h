@@ -9,6 +9,7 @@
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/format_error.h"
+#include "parsers/zlib_codec.h"
 
 /// The 79 bytes in front of every creature archive's payload stream.
 inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
@@ -27,8 +28,9 @@ inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {
 
 /// Checks the archive header and decodes the payload behind it. Fails as Tag
 /// when the header is wrong, and with the decoder's error when the payload
-/// stream cannot be decoded.
-Expected<Bytes, FormatError> decode_archive(ByteView archive);
+/// stream cannot be decoded or decodes past `max_size` bytes.
+Expected<Bytes, FormatError> decode_archive(ByteView archive,
+                                            std::uint64_t max_size = MAX_DECODED_SIZE);
 
 /// Builds an archive: the header followed by the zlib stream of `payload`.
 Expected<Bytes, FormatError> encode_archive(ByteView payload);

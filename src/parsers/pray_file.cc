@@ -55,15 +55,17 @@ Expected<PrayScan, FormatError> scan_pray_file(ByteView input) {
   return scan;
 }
 
-Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored) {
+Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored,
+                                                   std::uint64_t max_size) {
   PrayBlock block;
   std::copy_n(stored.header.begin(), BLOCK_TYPE_SIZE, block.block_type.begin());
   std::copy_n(stored.header.begin() + BLOCK_TYPE_SIZE, BLOCK_NAME_SIZE, block.name.begin());
   if (stored.compressed()) {
-    Expected<Bytes, FormatError> decoded = inflate_all(stored.stored, stored.data_size());
+    Expected<Bytes, FormatError> decoded = inflate_all(stored.stored, stored.data_size(), max_size);
     if (!decoded.has_value()) return decoded.error();
     block.data = std::move(decoded.value());
   } else {
+    if (stored.stored.size() > max_size) return FormatError{FormatErrorKind::DecodedTooLarge};
     if (!block.data.try_resize(stored.stored.size())) return FormatError{FormatErrorKind::OutOfMemory};
     std::copy(stored.stored.begin(), stored.stored.end(), block.data.begin());
   }

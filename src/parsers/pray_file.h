@@ -13,6 +13,7 @@
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/format_error.h"
+#include "parsers/zlib_codec.h"
 
 /// The four bytes every PRAY file begins with.
 inline constexpr std::array<std::uint8_t, 4> PRAY_MAGIC = {'P', 'R', 'A', 'Y'};
@@ -85,8 +86,10 @@ struct PrayScan {
 /// is wrong.
 Expected<PrayScan, FormatError> scan_pray_file(ByteView input);
 
-/// Decodes the stored data of one block found by scan_pray_file.
-Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored);
+/// Decodes the stored data of one block found by scan_pray_file; fails as
+/// DecodedTooLarge past `max_size` bytes.
+Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored,
+                                                   std::uint64_t max_size = MAX_DECODED_SIZE);
 
 /// Serialises one block, its data always compressed, without the magic.
 Expected<Bytes, FormatError> write_pray_block(const PrayBlock& block);
