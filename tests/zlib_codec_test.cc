@@ -173,4 +173,22 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
   EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";
 }
 
+TEST(InflateAll, AStreamCutShortPastTheCapIsTooLargeWhateverTheHint) {
+  // Stored at level 0, the data follows the zlib header and the first stored
+  // block's header unchanged, so the cut falls right after its 1000th byte.
+  constexpr std::size_t FRONT = 2 + 5;
+  constexpr std::size_t KEPT = 1000;
+  const Bytes stream = zlib_stream(random_bytes(5000), 0);
+  const Bytes cut(stream.begin(), stream.begin() + FRONT + KEPT);
+  for (const std::uint64_t hint : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{KEPT},
+                                   std::uint64_t{0xFFFFFFFF}}) {
+    Expected<Bytes, FormatError> past_the_cap = inflate_all(cut, hint, KEPT - 1);
+    ASSERT_FALSE(past_the_cap.has_value()) << hint;
+    EXPECT_EQ(past_the_cap.error().kind, FormatErrorKind::DecodedTooLarge) << hint;
+    Expected<Bytes, FormatError> at_the_cap = inflate_all(cut, hint, KEPT);
+    ASSERT_FALSE(at_the_cap.has_value()) << hint;
+    EXPECT_EQ(at_the_cap.error().kind, FormatErrorKind::CorruptStream) << hint;
+  }
+}
+
 }  // namespace
