@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed inputs into a directory per target: generated
 // PRAY files for the filter and the reader, creature archives for revival,
-// creature payloads for the encoders, their zlib streams for the decoder.
+// creature payloads for the encoders.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  for (const char* target :
-       {"filter", "pray_file", "creature_archive", "codec_differential", "decoder_differential"}) {
+  for (const char* target : {"filter", "pray_file", "creature_archive", "codec_differential"}) {
     std::filesystem::create_directories(root / target);
   }
   std::mt19937 random(1);
@@ -46,7 +45,6 @@ int main(int argc, char** argv) {
     const Bytes payload = creature_payload(shape);
     written &= write_file(root / "creature_archive" / name, creature_archive(payload));
     written &= write_file(root / "codec_differential" / name, payload);
-    written &= write_file(root / "decoder_differential" / name, zlib_stream(payload, i % 10));
   }
   return written ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(filter pray_file creature_archive codec_differential decoder_differential)
+targets=(filter pray_file creature_archive codec_differential)
 if [ "$#" -lt 2 ] || { [ "$1" != all ] && [[ ! " ${targets[*]} " =~ " $1 " ]]; }; then
   echo "usage: fuzz/run.sh $(IFS='|'; echo "${targets[*]}")|all SECONDS" >&2
   exit 2

@@ -453,10 +453,9 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 
 TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
-  // Under this limit each file fits, but not the capacity its size fields would
-  // have reserved: 32 times the stored size of a block that claims 4 GiB,
-  // and 8 times the payload stream of a creature, whose payload does not
-  // shrink.
+  // Under this limit each file fits, but not the capacity its size fields
+  // ask for: 4 GiB for a block that claims it, and 8 times the payload
+  // stream for a creature, whose payload does not shrink.
   const std::size_t limit = std::size_t{160} << 20;
   Bytes noise(std::size_t{16} << 20);
   for (std::size_t i = 0; i < noise.size(); ++i) {

@@ -50,6 +50,48 @@ TEST(InflateAll, IgnoresTrailingBytesAfterTheStream) {
   EXPECT_EQ(decoded.value(), data);
 }
 
+/// The zlib stream of `data` at `level`, with a window of 2^`window_bits`
+/// bytes.
+Bytes zlib_stream_with_window(ByteView data, int level, int window_bits) {
+  constexpr int MEMORY_LEVEL = 8;
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, window_bits, MEMORY_LEVEL, Z_DEFAULT_STRATEGY),
+            Z_OK);
+  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+TEST(InflateAll, DecodesTheStreamsOfEveryLevelAndWindow) {
+  const Bytes data = concat({random_bytes(50000), Bytes(100000, 'x'), bytes_of("creature")});
+  // Each header the levels and windows write: the level's two bits and the
+  // check bits change the second byte, the window the first.
+  const struct {
+    int level;
+    int window_bits;
+    std::uint8_t header[2];
+  } cases[] = {
+      {0, 15, {0x78, 0x01}}, {1, 15, {0x78, 0x01}}, {3, 15, {0x78, 0x5E}},
+      {6, 15, {0x78, 0x9C}}, {9, 15, {0x78, 0xDA}}, {6, 9, {0x18, 0x95}},
+      {9, 12, {0x48, 0xC7}},
+  };
+  for (const auto& test : cases) {
+    const Bytes stream = zlib_stream_with_window(data, test.level, test.window_bits);
+    ASSERT_GE(stream.size(), 2U);
+    EXPECT_EQ(stream[0], test.header[0]) << test.level << ", " << test.window_bits;
+    EXPECT_EQ(stream[1], test.header[1]) << test.level << ", " << test.window_bits;
+    Expected<Bytes, FormatError> decoded = inflate_all(stream, 0);
+    ASSERT_TRUE(decoded.has_value()) << test.level << ", " << test.window_bits;
+    EXPECT_EQ(decoded.value(), data) << test.level << ", " << test.window_bits;
+  }
+}
+
 TEST(InflateAll, SizeHintNeverChangesTheData) {
   const Bytes data = random_bytes(200000);
   const Bytes stream = zlib_stream(data);
@@ -99,6 +141,8 @@ TEST(InflateAll, RejectsInvalidStreams) {
 TEST(InflateAll, StopsDecodingAtTheCap) {
   const Bytes data = random_bytes(100000);
   const Bytes stream = zlib_stream(data);
+  Bytes wrong_adler = stream;
+  wrong_adler.back() ^= 1;
   const Bytes bomb = zlib_stream(Bytes(std::size_t{8} << 20, 0));
   const struct {
     const char* what;
@@ -111,6 +155,9 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
       {"data exactly at the cap, honest hint", stream, data.size(), data.size(), true},
       {"one byte past the cap", stream, 0, data.size() - 1, false},
       {"one byte past the cap, hint beyond it", stream, 1U << 30, data.size() - 1, false},
+      {"data exactly at the cap, grown to it from a small hint", stream, 1, data.size(), true},
+      {"one byte past the cap, grown to it from a small hint", stream, 1, data.size() - 1, false},
+      {"one byte past the cap and a wrong Adler-32 value", wrong_adler, 0, data.size() - 1, false},
       {"a bomb far past the cap", bomb, 0xFFFFFFFF, 4096, false},
       {"empty data under a zero cap", zlib_stream({}), 0, 0, true},
   };
@@ -124,6 +171,24 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
     }
   }
   EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";
+}
+
+TEST(InflateAll, AStreamCutShortPastTheCapIsTooLargeWhateverTheHint) {
+  // Stored at level 0, the data follows the zlib header and the first stored
+  // block's header unchanged, so the cut falls right after its 1000th byte.
+  constexpr std::size_t FRONT = 2 + 5;
+  constexpr std::size_t KEPT = 1000;
+  const Bytes stream = zlib_stream(random_bytes(5000), 0);
+  const Bytes cut(stream.begin(), stream.begin() + FRONT + KEPT);
+  for (const std::uint64_t hint : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{KEPT},
+                                   std::uint64_t{0xFFFFFFFF}}) {
+    Expected<Bytes, FormatError> past_the_cap = inflate_all(cut, hint, KEPT - 1);
+    ASSERT_FALSE(past_the_cap.has_value()) << hint;
+    EXPECT_EQ(past_the_cap.error().kind, FormatErrorKind::DecodedTooLarge) << hint;
+    Expected<Bytes, FormatError> at_the_cap = inflate_all(cut, hint, KEPT);
+    ASSERT_FALSE(at_the_cap.has_value()) << hint;
+    EXPECT_EQ(at_the_cap.error().kind, FormatErrorKind::CorruptStream) << hint;
+  }
 }
 
 }  // namespace

@@ -9,12 +9,10 @@
 
 #include "parsers/zlib_codec.h"
 #include "parsers/zlib_codec_backends.h"
-#include "parsers/zlib_stream_check.h"
 
 namespace {
 
-/// A 32 KiB window, with the zlib wrapper around the DEFLATE data; negated,
-/// the raw DEFLATE data alone.
+/// A 32 KiB window, with the zlib wrapper around the DEFLATE data.
 constexpr int WINDOW_BITS = 15;
 /// zlib's default memory use for the compressor.
 constexpr int MEMORY_LEVEL = 8;
@@ -30,19 +28,18 @@ uInt chunk_size(std::size_t remaining) {
   return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
 }
 
-/// A size hint is trusted up to this many decoded bytes per encoded byte,
-/// or up to TRUSTED_HINT bytes, whichever is more, so that a false hint
-/// costs little; data that does expand further is counted and given its
-/// capacity once.
-constexpr std::uint64_t TRUSTED_EXPANSION = 32;
-/// Blocks of repeating pixels expand past TRUSTED_EXPANSION; up to this size
-/// their honest hint still decodes them in one pass.
+/// A size hint is trusted up to this many bytes, so that a false one costs
+/// little; data that expands further grows its capacity by doubling.
 constexpr std::uint64_t TRUSTED_HINT = std::uint64_t{16} << 20;
 
 /// Capacity reserved per encoded byte when no size hint is given: creature
 /// payloads decode to about five times their stream, and reserved capacity
 /// costs memory only where output reaches it.
 constexpr std::uint64_t UNHINTED_EXPANSION = 8;
+
+/// The capacity decoding starts in when the one a hint asks for cannot be
+/// had.
+constexpr std::size_t FALLBACK_CAPACITY = std::size_t{64} * 1024;
 
 constexpr FormatError CORRUPT_STREAM{FormatErrorKind::CorruptStream};
 constexpr FormatError TOO_LARGE_STREAM{FormatErrorKind::DecodedTooLarge};
@@ -55,20 +52,19 @@ std::uint64_t output_limit(std::uint64_t max_size) {
 }
 
 /// Capacity to reserve before decoding `encoded_size` bytes with `size_hint`
-/// (0 for none), never more than `limit`: a hint is trusted only so far, so
-/// that a false one costs little.
+/// (0 for none), never more than `limit`.
 std::uint64_t initial_capacity(std::uint64_t encoded_size, std::uint64_t size_hint,
-                           std::uint64_t limit) {
-  const std::uint64_t capacity =
-      size_hint != 0 ? std::min(size_hint, std::max(encoded_size * TRUSTED_EXPANSION, TRUSTED_HINT))
-                     : encoded_size * UNHINTED_EXPANSION;
+                               std::uint64_t limit) {
+  const std::uint64_t capacity = size_hint != 0 ? std::min(size_hint, TRUSTED_HINT)
+                                                : encoded_size * UNHINTED_EXPANSION;
   return std::min(capacity, limit);
 }
 
-/// The scratch buffer the rest of a stream is counted through, and the least
-/// capacity decoding starts in when the capacity a hint asks for cannot be
-/// had.
-constexpr std::size_t COUNTING_CAPACITY = std::size_t{64} * 1024;
+/// The capacity after `size` bytes: twice as much, and at least MIN_GROWTH
+/// more, so that growing to any size takes few copies.
+std::uint64_t doubled(std::size_t size) {
+  return std::uint64_t{size} + std::max(size, MIN_GROWTH);
+}
 
 /// Hands zlib the next chunks of `input` from byte `consumed` and of `output`
 /// from byte `written`.
@@ -110,34 +106,6 @@ Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
   }
 }
 
-/// Counts, without keeping them, the bytes the rest of `stream` decodes to,
-/// on a copy so that `stream` itself stays where it is; fails as soon as
-/// they pass `max_rest`.
-Expected<std::uint64_t, FormatError> count_rest(z_stream& stream, ByteView input,
-                                                std::size_t consumed,
-                                                std::uint64_t max_rest) {
-  z_stream probe{};
-  const int copied = inflateCopy(&probe, &stream);
-  if (copied == Z_MEM_ERROR) return OUT_OF_MEMORY;
-  if (copied != Z_OK) return CORRUPT_STREAM;
-  Bytes scratch;
-  if (!scratch.try_resize(COUNTING_CAPACITY)) {
-    inflateEnd(&probe);
-    return OUT_OF_MEMORY;
-  }
-  std::uint64_t counted = 0;
-  Stretch stretch{Z_OK, 0};
-  while (stretch.zlib_code == Z_OK && counted <= max_rest) {
-    stretch = inflate_into(probe, input, consumed, scratch);
-    counted += stretch.written;
-  }
-  inflateEnd(&probe);
-  if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
-  if (counted > max_rest) return TOO_LARGE_STREAM;
-  if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
-  return counted;
-}
-
 /// Deflates all of `input` into `out` from its byte `produced` on, a chunk
 /// at a time, growing `out` should the capacity it was given run out. Leaves
 /// `out` at the end of the stream and returns zlib's code for the last step,
@@ -147,7 +115,7 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
   std::size_t consumed = 0;
   int zlib_code = Z_OK;
   while (zlib_code == Z_OK) {
-    if (produced == out.size() && !out.try_resize(produced + std::max(produced, MIN_GROWTH))) {
+    if (produced == out.size() && !out.try_resize(static_cast<std::size_t>(doubled(produced)))) {
       zlib_code = Z_MEM_ERROR;
       break;
     }
@@ -164,14 +132,16 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
   return zlib_code;
 }
 
-/// The calling thread's raw DEFLATE decoder, set up once and reset for
-/// every stream: setting one up costs more than decoding a small block.
-/// Nothing but its tables and window carries over from one stream to the
-/// next. Null when it could not be set up.
+/// The calling thread's decoder, set up once and reset for every stream:
+/// setting one up costs more than decoding a small block. Nothing but its
+/// tables and window carries over from one stream to the next. Null when it
+/// could not be set up.
 z_stream* thread_inflater() {
   struct Inflater {
     z_stream stream{};
-    bool ready = inflateInit2(&stream, -WINDOW_BITS) == Z_OK;
+    // The zlib wrapper with a window of up to 32 KiB: zlib checks the header
+    // and the Adler-32 value itself.
+    bool ready = inflateInit(&stream) == Z_OK;
     Inflater() = default;
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
@@ -191,49 +161,40 @@ namespace zlib_backend {
 Expected<Bytes, FormatError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint,
                                          std::uint64_t max_size) {
-  // zlib inflates the raw DEFLATE data; the wrapper around it is checked
-  // here, the Adler-32 value by the faster checksum.
-  if (!zlib_header_is_valid(encoded)) return CORRUPT_STREAM;
   // A decoder that cannot be set up lacks the memory for its state.
   z_stream* const inflater = thread_inflater();
   if (inflater == nullptr) return OUT_OF_MEMORY;
   z_stream& stream = *inflater;
 
-  // One spare byte lets a stream whose size was known end in the first
-  // stretch; the capacity is only written, and so only costs memory, as
-  // output reaches it. Yet it costs address space, and on a system without
+  // The capacity is only written, and so only costs memory, as output
+  // reaches it. Yet it costs address space, and on a system without
   // overcommit, memory: capacity that a hint asks for but that cannot be had
-  // is no failure, since the data may need far less. Decoding then starts in
-  // the scratch buffer's worth, and the rest is counted as below.
+  // is no failure, since the data may need far less.
   const std::uint64_t limit = output_limit(max_size);
-  const std::uint64_t capacity =
-      std::min<std::uint64_t>(initial_capacity(encoded.size(), size_hint, limit) + 1, limit);
-  const std::uint64_t modest_capacity = std::min<std::uint64_t>(capacity, COUNTING_CAPACITY);
+  const std::uint64_t capacity = initial_capacity(encoded.size(), size_hint, limit);
+  const std::uint64_t fallback_capacity = std::min<std::uint64_t>(capacity, FALLBACK_CAPACITY);
   Bytes out;
   if (!out.try_resize(static_cast<std::size_t>(capacity)) &&
-      !out.try_resize(static_cast<std::size_t>(modest_capacity))) {
+      !out.try_resize(static_cast<std::size_t>(fallback_capacity))) {
     return OUT_OF_MEMORY;
   }
-  std::size_t consumed = ZLIB_HEADER_SIZE;
+  std::size_t consumed = 0;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
-  if (stretch.zlib_code == Z_OK) {
-    // The capacity ran out. Rather than grow by copies, which a bomb would
-    // drive to the cap, learn on a copy of the stream what the rest decodes
-    // to and grow to exactly that, once.
-    const Expected<std::uint64_t, FormatError> rest =
-        count_rest(stream, encoded, consumed, max_size - std::min<std::uint64_t>(produced, max_size));
-    if (!rest.has_value()) return rest.error();
-    const std::uint64_t total = produced + rest.value() + 1;
-    if (!out.try_resize(static_cast<std::size_t>(total))) return OUT_OF_MEMORY;
+  // Full output grows by doubling up to one byte past the cap: a bomb stops
+  // there, having decoded no more than that.
+  while (stretch.zlib_code == Z_OK && produced < limit) {
+    if (!out.try_resize(static_cast<std::size_t>(std::min(doubled(produced), limit)))) {
+      return OUT_OF_MEMORY;
+    }
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
     produced += stretch.written;
   }
   if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
   if (produced > max_size) return TOO_LARGE_STREAM;
+  // Z_NEED_DICT too: this decoder never has a preset dictionary.
   if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   out.resize(produced);
-  if (!adler32_trailer_matches(out, encoded.subspan(consumed))) return CORRUPT_STREAM;
   // The decoded data is held until its block is written; the unused
   // capacity need not be.
   out.shrink_to_fit();
