@@ -60,7 +60,7 @@ PrayFile blocks_of(const Bytes& file) {
 
 /// Payload index of the LifeFaculty window.
 std::size_t record_window(const Bytes& payload) {
-  const auto* const found = std::search(payload.begin(), payload.end(),
+  const auto found = std::search(payload.begin(), payload.end(),
                                         LIFE_FACULTY_SIGNATURE.begin(),
                                         LIFE_FACULTY_SIGNATURE.end());
   return static_cast<std::size_t>(found - payload.begin()) + LIFE_FACULTY_SIGNATURE.size();
@@ -485,16 +485,21 @@ TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
 TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
   if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
   // From the smallest limit under which the process gets past the loader up
-  // to 64 MiB: success, or the out-of-memory report; never a signal or an
-  // abort from the out-of-memory path itself.
+  // to the first under which the example revives for good: success, or the
+  // out-of-memory report; never a signal or an abort from the out-of-memory
+  // path itself, where so little is left that even an exception may find no
+  // memory to be thrown with. Failing allocations past that point are
+  // swept in-process (RunningOutOfMemory).
   constexpr int LOADER_FAILED = 127;
+  constexpr int SUCCESSES_IN_A_ROW = 4;
   const Bytes example = read_file(PRAY_RESURRECT_EXAMPLE);
   // Fine steps: the window in which making standard output's buffer can
   // fail is narrower than 256 KiB.
   const std::size_t step = std::size_t{64} << 10;
   bool reached_main = false;
   int successes = 0;
-  for (std::size_t limit = std::size_t{2} << 20; limit <= std::size_t{64} << 20; limit += step) {
+  for (std::size_t limit = std::size_t{2} << 20;
+       limit <= std::size_t{64} << 20 && successes < SUCCESSES_IN_A_ROW; limit += step) {
     const Outcome outcome = run({.input = example, .address_space_limit = limit});
     if (!reached_main && outcome.exit_code == LOADER_FAILED) continue;
     reached_main = true;
@@ -502,13 +507,14 @@ TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
       ++successes;
       EXPECT_EQ(outcome.err, LOCUS_NOTE) << limit;
     } else {
+      successes = 0;
       EXPECT_EQ(outcome.exit_code, 1) << limit;
       EXPECT_TRUE(outcome.err == error_report(expected::OUT_OF_MEMORY) ||
                   outcome.err == LOCUS_NOTE + error_report(expected::OUT_OF_MEMORY))
           << limit << ": " << outcome.err;
     }
   }
-  EXPECT_GT(successes, 0) << "the example fits under 64 MiB";
+  EXPECT_EQ(successes, SUCCESSES_IN_A_ROW) << "the example fits under 64 MiB";
 }
 
 TEST(EndToEnd, EndlessInputIsAReportNotAKill) {

@@ -35,9 +35,6 @@ MemoryRun run_ended_by(FormatErrorKind kind) {
     case FormatErrorKind::DecodedTooLarge:
       return {.exit_code = ERROR_EXIT_CODE, .out = {},
               .err = expected::error_report(expected::TOO_LARGE)};
-    case FormatErrorKind::OutOfMemory:
-      return {.exit_code = ERROR_EXIT_CODE, .out = {},
-              .err = expected::error_report(expected::OUT_OF_MEMORY)};
     default:
       return {.exit_code = -1, .out = {}, .err = "a failure that decoding does not have"};
   }
@@ -46,8 +43,7 @@ MemoryRun run_ended_by(FormatErrorKind kind) {
 /// Whether a run that ended inside a decoder ended with one of its reports.
 bool is_decoder_stop(const MemoryRun& run) {
   constexpr FormatErrorKind KINDS[] = {FormatErrorKind::CorruptStream,
-                                       FormatErrorKind::DecodedTooLarge,
-                                       FormatErrorKind::OutOfMemory};
+                                       FormatErrorKind::DecodedTooLarge};
   return std::ranges::any_of(KINDS, [&](FormatErrorKind kind) {
     const MemoryRun stop = run_ended_by(kind);
     return run.exit_code == stop.exit_code && run.err == stop.err;
@@ -199,7 +195,7 @@ MemoryRun run_in_memory(ByteView input, const std::function<int(ProcessStreams&)
       input.size(), [input](std::uint8_t* into) { std::copy(input.begin(), input.end(), into); },
       [&run, output_budget](ByteView bytes) {
         if (bytes.size() > output_budget - run.out.size()) return EPIPE;
-        run.out.append(bytes);
+        run.out.insert(run.out.end(), bytes.begin(), bytes.end());
         return 0;
       },
       [&run](ByteView bytes) {

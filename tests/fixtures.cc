@@ -212,8 +212,7 @@ Bytes generated_creature_data(std::mt19937& random) {
       payload.resize(window_index(shape) + below(random, LIFE_FACULTY_WINDOW_SIZE));
       break;
     case 1:  // no record at all
-      payload.erase(payload.begin() + shape.bytes_before,
-                    payload.begin() + shape.bytes_before + 1);
+      payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(shape.bytes_before));
       break;
     case 2:  // a second record, which must be left alone
       payload = concat({payload, creature_payload(shape)});

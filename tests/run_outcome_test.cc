@@ -96,8 +96,6 @@ TEST(RunErrorFor, DecodingLimitsAreErrorsAndACorruptStreamIsFatal) {
        expected::error_report(expected::TAG_FAILURE + "[\n    65,\n    66,\n]")},
       {"too large", {FormatErrorKind::DecodedTooLarge}, 1,
        expected::error_report(expected::TOO_LARGE)},
-      {"out of memory", {FormatErrorKind::OutOfMemory}, 1,
-       expected::error_report(expected::OUT_OF_MEMORY)},
       {"corrupt", {FormatErrorKind::CorruptStream}, 101, expected::UNDECODABLE_REPORT},
       {"data too large", {FormatErrorKind::DataTooLarge}, 1,
        expected::error_report("block data is too large for a 32-bit size field")},

@@ -187,8 +187,7 @@ void hand_summary(const CreatureSummary& summary) {
 extern "C" EMSCRIPTEN_KEEPALIVE void describe(double size) {
   if (size > MAX_SUMMARISED_SIZE) return;
   try {
-    Bytes file;
-    if (!file.try_resize(static_cast<std::size_t>(size))) return;
+    Bytes file(static_cast<std::size_t>(size));
     read_input_from_page(file.data(), file.size());
     hand_summary(summarise_creature(file));
   } catch (const std::exception&) {

@@ -58,20 +58,18 @@ struct BlockResult {
 /// for that lock.
 class OutputSlabs {
  public:
-  /// Keeps a copy of `bytes` where they are small and the memory can be
-  /// had, and returns where; the copy stays until the slabs go.
+  /// Keeps a copy of `bytes` where they are small, and returns where; the
+  /// copy stays until the slabs go.
   std::optional<ByteView> keep(ByteView bytes) {
     if (bytes.size() > LARGEST_KEPT) return std::nullopt;
     if (slabs_.empty() || slabs_.back().capacity() - slabs_.back().size() < bytes.size()) {
-      Bytes slab;
-      if (!slab.try_reserve(SLAB_CAPACITY)) return std::nullopt;
-      slabs_.push_back(std::move(slab));
+      slabs_.emplace_back().reserve(SLAB_CAPACITY);
     }
+    // Within its capacity a slab never moves what it holds.
     Bytes& slab = slabs_.back();
-    std::uint8_t* place = slab.spare_capacity();
-    std::copy(bytes.begin(), bytes.end(), place);
-    slab.commit(bytes.size());
-    return ByteView(place, bytes.size());
+    const std::size_t place = slab.size();
+    slab.insert(slab.end(), bytes.begin(), bytes.end());
+    return ByteView(slab).subspan(place);
   }
 
  private:
@@ -87,9 +85,20 @@ class OutputSlabs {
 /// are decoded to at most `decode_limit` bytes.
 BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
                           std::uint64_t decode_limit) {
+  const auto out_of_memory = [](bool unreadable) {
+    return BlockResult{{}, unreadable, RunError(Failure::OutOfMemory), {}};
+  };
+  // Running out of memory while the stored data is decoded ends the run
+  // before anything is written, as a damaged block does.
+  std::optional<Expected<PrayBlock, FormatError>> decoded = out_of_memory_as_value(
+      [&]() -> std::optional<Expected<PrayBlock, FormatError>> {
+        return decode_pray_block(stored, decode_limit);
+      },
+      [] { return std::optional<Expected<PrayBlock, FormatError>>(); });
+  if (!decoded) return out_of_memory(true);
   return out_of_memory_as_value(
       [&]() -> BlockResult {
-        Expected<PrayBlock, FormatError> block = decode_pray_block(stored, decode_limit);
+        Expected<PrayBlock, FormatError>& block = *decoded;
         if (!block.has_value()) {
           const FormatError& error = block.error();
           return {{}, true,
@@ -122,7 +131,7 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
         }
         return result;
       },
-      [] { return BlockResult{{}, false, RunError(Failure::OutOfMemory), {}}; });
+      [&] { return out_of_memory(false); });
 }
 
 bool ran_out_of_memory(const BlockResult& result) {

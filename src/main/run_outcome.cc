@@ -55,8 +55,6 @@ RunError run_error_for(const FormatError& error, Bytes read, FormatSource source
       return RunError(Failure::DataTooLarge);
     case FormatErrorKind::StreamTooLarge:
       return RunError(Failure::StreamTooLarge);
-    case FormatErrorKind::OutOfMemory:
-      return RunError(Failure::OutOfMemory);
     case FormatErrorKind::CompressorSetup:
       return RunError(Failure::CompressorSetup);
     case FormatErrorKind::CompressionFailed:

@@ -3,39 +3,71 @@
 #include "main/stream_io.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "main/messages.h"
+
+namespace {
+
+/// The least capacity reading starts with, and the least it grows by.
+constexpr std::size_t LEAST_STEP = std::size_t{64} * 1024;
+
+/// The least the heap must be able to give as a run starts. C++ sets aside
+/// about a third of this as the program starts, to throw exceptions with
+/// when memory runs out; a heap that cannot give this much now could not
+/// have given that either, and every later failure to allocate is reported
+/// through an exception.
+constexpr std::size_t LEAST_ROOM = std::size_t{256} * 1024;
+
+/// Gives `input` a capacity of `capacity`, or says it cannot be had, asked
+/// of malloc without an exception: reading is the first thing a run asks
+/// much memory for, and under a tight limit an exception may find no
+/// memory to be thrown with (even operator new's nothrow form throws one
+/// inside). Growing asks for the new buffer while the old one is held, and
+/// so does the question.
+bool reserve_without_exception(Bytes& input, std::size_t capacity) {
+  void* const room = std::malloc(std::max(capacity, LEAST_ROOM));
+  if (room == nullptr) return false;
+  std::free(room);
+  input.reserve(capacity);
+  return true;
+}
+
+}  // namespace
 
 ReadResult read_all(int fd, Bytes& input, std::uint64_t limit) {
   input.clear();
   const std::size_t hint = input_size_hint(fd);
   // One byte more than a file holds, so that the read that finds its end
   // needs no growth.
-  const std::uint64_t wanted = hint != 0 ? std::uint64_t{hint} + 1 : Bytes::LEAST_STEP;
-  if (!input.try_reserve(static_cast<std::size_t>(std::min(wanted, limit)))) {
-    return {.error = 0, .out_of_memory = true};
-  }
+  const std::uint64_t wanted = hint != 0 ? std::uint64_t{hint} + 1 : LEAST_STEP;
+  // The buffer's size is its capacity while it is read into; `held` counts
+  // the bytes read.
+  std::size_t held = 0;
   for (;;) {
-    if (input.size() == input.capacity()) {
-      // Steps of a quarter of what is held keep the copies linear, and
-      // realloc grows a large buffer in place.
+    if (held == input.size()) {
+      // Steps of a quarter of what is held keep the copies linear.
       constexpr std::size_t GROWTH_DIVISOR = 4;
-      const std::uint64_t step = std::max(Bytes::LEAST_STEP, input.size() / GROWTH_DIVISOR);
-      const std::uint64_t grown = std::min(std::uint64_t{input.size()} + step, limit);
-      if (grown <= input.size() || !input.try_reserve(static_cast<std::size_t>(grown))) {
-        input.clear();
+      const std::uint64_t step = held == 0 ? wanted : std::max(LEAST_STEP, held / GROWTH_DIVISOR);
+      const std::uint64_t grown = std::min(std::uint64_t{held} + step, limit);
+      if (grown <= held || !reserve_without_exception(input, static_cast<std::size_t>(grown))) {
+        input = Bytes();
         return {.error = 0, .out_of_memory = true};
       }
+      input.resize(static_cast<std::size_t>(grown));
     }
-    const Transfer read = read_some(fd, input.spare_capacity(), input.capacity() - input.size());
+    const Transfer read = read_some(fd, input.data() + held, input.size() - held);
     if (read.error != 0) {
-      input.clear();
+      input = Bytes();
       return {.error = read.error, .out_of_memory = false};
     }
-    if (read.count == 0) return {};
-    input.commit(read.count);
+    held += read.count;
+    if (read.count == 0) {
+      input.resize(held);
+      return {};
+    }
   }
 }
 
@@ -98,9 +130,10 @@ ProcessStreams memory_streams(std::size_t input_size,
       .read_input =
           [input_size, fill = std::move(fill_input)](Bytes& input, std::uint64_t limit) {
             input.clear();
-            if (input_size > limit || !input.try_resize(input_size)) {
+            if (input_size > limit || !reserve_without_exception(input, input_size)) {
               return ReadResult{.error = 0, .out_of_memory = true};
             }
+            input.resize(input_size);
             fill(input.data());
             return ReadResult{};
           },

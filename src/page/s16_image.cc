@@ -45,7 +45,7 @@ std::optional<RgbaImage> read_first_s16_image(ByteView data) {
   if (offset > data.size() || (data.size() - offset) / S16_BYTES_PER_PIXEL < pixel_count) {
     return std::nullopt;
   }
-  if (!image.pixels.try_resize(pixel_count * 4)) return std::nullopt;
+  image.pixels.resize(pixel_count * 4);
   for (std::size_t i = 0; i < pixel_count; ++i) {
     const unsigned pixel = read_u16_le(data, offset + i * S16_BYTES_PER_PIXEL);
     std::uint8_t* rgba = image.pixels.data() + i * 4;

@@ -32,7 +32,8 @@ struct RgbaImage {
 /// The first image of an S16 file, whose pixel offset counts from the start
 /// of `data`. Nothing when the file holds no image, its image table or
 /// pixels do not fit in `data`, the image is empty or has more than
-/// MAX_S16_PIXELS pixels, or the memory for it cannot be had.
+/// MAX_S16_PIXELS pixels. Throws std::bad_alloc where the memory for it
+/// cannot be had.
 std::optional<RgbaImage> read_first_s16_image(ByteView data);
 
 #endif  // PRAY_RESURRECT_PAGE_S16_IMAGE_H_

@@ -14,9 +14,7 @@ Expected<Bytes, FormatError> decode_archive(ByteView archive, std::uint64_t max_
 }
 
 Expected<Bytes, FormatError> encode_archive(ByteView payload) {
-  Bytes out;
-  if (!out.try_resize(ARCHIVE_HEADER.size())) return FormatError{FormatErrorKind::OutOfMemory};
-  std::copy(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end(), out.begin());
+  Bytes out(ARCHIVE_HEADER.begin(), ARCHIVE_HEADER.end());
   if (FormatStatus written = deflate_zlib_append(payload, out); !written.has_value()) {
     return written.error();
   }

@@ -16,8 +16,6 @@ enum class FormatErrorKind {
   DataTooLarge,
   /// A compressed block longer than a 32-bit size field can describe.
   StreamTooLarge,
-  /// The memory for the work could not be had.
-  OutOfMemory,
   /// The compressor could not be set up.
   CompressorSetup,
   /// The compressor failed; `detail` holds its own description.

@@ -66,8 +66,7 @@ Expected<PrayBlock, FormatError> decode_pray_block(const StoredBlock& stored,
     block.data = std::move(decoded.value());
   } else {
     if (stored.stored.size() > max_size) return FormatError{FormatErrorKind::DecodedTooLarge};
-    if (!block.data.try_resize(stored.stored.size())) return FormatError{FormatErrorKind::OutOfMemory};
-    std::copy(stored.stored.begin(), stored.stored.end(), block.data.begin());
+    block.data.assign(stored.stored.begin(), stored.stored.end());
   }
   return block;
 }
@@ -76,8 +75,7 @@ Expected<Bytes, FormatError> write_pray_block(const PrayBlock& block) {
   if (block.data.size() > MAX_SIZE_FIELD) return FormatError{FormatErrorKind::DataTooLarge};
   // The stream goes straight in behind the header; its length is filled in
   // once it is known.
-  Bytes out;
-  if (!out.try_resize(BLOCK_HEADER_SIZE)) return FormatError{FormatErrorKind::OutOfMemory};
+  Bytes out(BLOCK_HEADER_SIZE);
   std::copy(block.block_type.begin(), block.block_type.end(), out.begin());
   std::copy(block.name.begin(), block.name.end(), out.begin() + BLOCK_TYPE_SIZE);
   write_u32_le(out, DATA_SIZE_OFFSET, static_cast<std::uint32_t>(block.data.size()));

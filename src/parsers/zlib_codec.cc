@@ -2,6 +2,8 @@
 // build picks the encoder.
 #include "parsers/zlib_codec.h"
 
+#include <new>
+
 #include "parsers/zlib_codec_backends.h"
 
 #if PRAY_RESURRECT_USE_LIBDEFLATE
@@ -9,6 +11,10 @@ namespace selected_encoder = libdeflate_backend;
 #else
 namespace selected_encoder = zlib_backend;
 #endif
+
+void* codec_allocate(std::size_t size) noexcept { return ::operator new(size, std::nothrow); }
+
+void codec_free(void* place) noexcept { ::operator delete(place); }
 
 Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hint,
                                          std::uint64_t max_size) {

@@ -21,7 +21,8 @@ inline constexpr std::uint64_t MAX_DECODED_SIZE = 0xFFFFFFFF;
 /// Decodes the zlib stream at the start of `encoded`; bytes after its end
 /// are left unread. `size_hint` (0 for none) only sets the capacity
 /// reserved. Fails as CorruptStream, as DecodedTooLarge past `max_size`
-/// bytes, or as OutOfMemory.
+/// bytes; throws std::bad_alloc where the memory for the data cannot be
+/// had.
 Expected<Bytes, FormatError> inflate_all(
     ByteView encoded, std::uint64_t size_hint,
     std::uint64_t max_size = MAX_DECODED_SIZE);

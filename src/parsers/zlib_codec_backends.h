@@ -4,6 +4,7 @@
 #ifndef PRAY_RESURRECT_PARSERS_ZLIB_CODEC_BACKENDS_H_
 #define PRAY_RESURRECT_PARSERS_ZLIB_CODEC_BACKENDS_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "parsers/zlib_codec.h"
@@ -20,5 +21,10 @@ FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
 }  // namespace libdeflate_backend
 
 inline constexpr int COMPRESSION_LEVEL = 6;
+
+/// The codecs' own memory, taken from operator new as every other
+/// allocation is: null when it cannot be had, which the codec reports.
+void* codec_allocate(std::size_t size) noexcept;
+void codec_free(void* place) noexcept;
 
 #endif  // PRAY_RESURRECT_PARSERS_ZLIB_CODEC_BACKENDS_H_

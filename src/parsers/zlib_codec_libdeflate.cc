@@ -4,10 +4,9 @@
 // distance codes 30 and 31), which have to fail as corrupt.
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <iterator>
 #include <memory>
-#include <string>
+#include <new>
 
 #include "parsers/zlib_codec_backends.h"
 
@@ -19,24 +18,25 @@ namespace {
 constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
                                          0x00, 0x00, 0x00, 0x01};
 
-/// The capacity tried for a stream when its worst case cannot be had: half the
-/// data, which block and creature data stay well under, and a little more
-/// for the stream's frame.
-constexpr std::size_t LIKELY_RATIO = 2;
-constexpr std::size_t LIKELY_OVERHEAD = 4096;
-
 using Compressor =
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
-/// The calling thread's compressor, or nullptr when its tables could not be
-/// allocated. A libdeflate compressor carries nothing from one call to the
-/// next, so every stream is still compressed afresh; only its tables are
-/// allocated once per thread instead of for every stream. It works on one
-/// stream at a time, hence one per thread.
-libdeflate_compressor* level_six_compressor() {
-  thread_local const Compressor compressor(libdeflate_alloc_compressor(COMPRESSION_LEVEL),
-                                           &libdeflate_free_compressor);
-  return compressor.get();
+/// The calling thread's compressor. A libdeflate compressor carries nothing
+/// from one call to the next, so every stream is still compressed afresh;
+/// only its tables are allocated once per thread instead of for every
+/// stream. It works on one stream at a time, hence one per thread. Throws
+/// std::bad_alloc when its tables cannot be allocated; the next call tries
+/// again.
+libdeflate_compressor& level_six_compressor() {
+  static const bool allocator_set = [] {
+    libdeflate_set_memory_allocator(codec_allocate, codec_free);
+    return true;
+  }();
+  (void)allocator_set;
+  thread_local Compressor compressor(nullptr, &libdeflate_free_compressor);
+  if (!compressor) compressor.reset(libdeflate_alloc_compressor(COMPRESSION_LEVEL));
+  if (!compressor) throw std::bad_alloc();
+  return *compressor;
 }
 
 }  // namespace
@@ -48,23 +48,16 @@ FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
     out.insert(out.end(), std::begin(EMPTY_STREAM), std::end(EMPTY_STREAM));
     return {};
   }
-  libdeflate_compressor* compressor = level_six_compressor();
-  if (compressor == nullptr) return FormatError{FormatErrorKind::OutOfMemory};
-  // Capacity for the worst case where it can be had. Where it cannot, the
-  // stream is tried in the capacity it most likely needs: the bound costs
-  // address space only, yet address space can be what runs out.
+  libdeflate_compressor& compressor = level_six_compressor();
+  // Capacity for the worst case, which libdeflate needs to be sure of
+  // finishing in one call.
   const std::size_t start = out.size();
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
-  std::size_t capacity = bound;
-  if (!out.try_resize(start + capacity)) {
-    capacity = std::min(bound, data.size() / LIKELY_RATIO + LIKELY_OVERHEAD);
-    if (!out.try_resize(start + capacity)) return FormatError{FormatErrorKind::OutOfMemory};
-  }
-  const std::size_t written = libdeflate_zlib_compress(
-      compressor, data.data(), data.size(), out.data() + start, capacity);
+  const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, data.size());
+  out.resize(start + bound);
+  const std::size_t written = libdeflate_zlib_compress(&compressor, data.data(), data.size(),
+                                                       out.data() + start, bound);
   if (written == 0) {
     out.resize(start);
-    if (capacity < bound) return FormatError{FormatErrorKind::OutOfMemory};
     return FormatError{FormatErrorKind::CompressionFailed, "the stream outgrew its bound"};
   }
   out.resize(start + written);

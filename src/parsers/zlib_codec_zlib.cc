@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "parsers/zlib_codec.h"
@@ -28,22 +30,18 @@ uInt chunk_size(std::size_t remaining) {
   return static_cast<uInt>(std::min(remaining, MAX_CHUNK));
 }
 
-/// A size hint is trusted up to this many bytes, so that a false one costs
-/// little; data that expands further grows its capacity by doubling.
+/// The most capacity decoding starts in, whatever the size hint says, so
+/// that a false one costs little; data that expands further grows its
+/// capacity by doubling.
 constexpr std::uint64_t TRUSTED_HINT = std::uint64_t{16} << 20;
 
 /// Capacity reserved per encoded byte when no size hint is given: creature
-/// payloads decode to about five times their stream, and reserved capacity
-/// costs memory only where output reaches it.
-constexpr std::uint64_t UNHINTED_EXPANSION = 8;
-
-/// The capacity decoding starts in when the one a hint asks for cannot be
-/// had.
-constexpr std::size_t FALLBACK_CAPACITY = std::size_t{64} * 1024;
+/// payloads decode to about five times their stream, so that most take one
+/// doubling at most.
+constexpr std::uint64_t UNHINTED_EXPANSION = 4;
 
 constexpr FormatError CORRUPT_STREAM{FormatErrorKind::CorruptStream};
 constexpr FormatError TOO_LARGE_STREAM{FormatErrorKind::DecodedTooLarge};
-constexpr FormatError OUT_OF_MEMORY{FormatErrorKind::OutOfMemory};
 
 /// How many bytes decoding may produce for `max_size`: one byte past the cap
 /// tells a stream that ends exactly there from one that goes on.
@@ -55,9 +53,9 @@ std::uint64_t output_limit(std::uint64_t max_size) {
 /// (0 for none), never more than `limit`.
 std::uint64_t initial_capacity(std::uint64_t encoded_size, std::uint64_t size_hint,
                                std::uint64_t limit) {
-  const std::uint64_t capacity = size_hint != 0 ? std::min(size_hint, TRUSTED_HINT)
-                                                : encoded_size * UNHINTED_EXPANSION;
-  return std::min(capacity, limit);
+  const std::uint64_t capacity =
+      size_hint != 0 ? size_hint : encoded_size * UNHINTED_EXPANSION;
+  return std::min({capacity, TRUSTED_HINT, limit});
 }
 
 /// The capacity after `size` bytes: twice as much, and at least MIN_GROWTH
@@ -106,19 +104,31 @@ Stretch inflate_into(z_stream& stream, ByteView input, std::size_t& consumed,
   }
 }
 
+/// zlib's memory, from the codec's allocator.
+voidpf zlib_allocate(voidpf /*opaque*/, uInt items, uInt size) {
+  if (size != 0 && items > std::numeric_limits<std::size_t>::max() / size) return Z_NULL;
+  return codec_allocate(std::size_t{items} * size);
+}
+
+void zlib_free(voidpf /*opaque*/, voidpf place) { codec_free(place); }
+
+/// A stream that takes its memory from zlib_allocate.
+z_stream new_stream() {
+  z_stream stream{};
+  stream.zalloc = zlib_allocate;
+  stream.zfree = zlib_free;
+  return stream;
+}
+
 /// Deflates all of `input` into `out` from its byte `produced` on, a chunk
 /// at a time, growing `out` should the capacity it was given run out. Leaves
 /// `out` at the end of the stream and returns zlib's code for the last step,
-/// Z_STREAM_END when the stream is complete, Z_MEM_ERROR when `out` could
-/// not grow.
+/// Z_STREAM_END when the stream is complete.
 int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produced) {
   std::size_t consumed = 0;
   int zlib_code = Z_OK;
   while (zlib_code == Z_OK) {
-    if (produced == out.size() && !out.try_resize(static_cast<std::size_t>(doubled(produced)))) {
-      zlib_code = Z_MEM_ERROR;
-      break;
-    }
+    if (produced == out.size()) out.resize(static_cast<std::size_t>(doubled(produced)));
     offer(stream, input, consumed, out, produced);
     const uInt offered_in = stream.avail_in;
     const uInt offered_out = stream.avail_out;
@@ -128,20 +138,18 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
     produced += offered_out - stream.avail_out;
     if (zlib_code == Z_BUF_ERROR && consumed < input.size()) zlib_code = Z_OK;
   }
-  if (zlib_code != Z_MEM_ERROR) out.resize(produced);
+  out.resize(produced);
   return zlib_code;
 }
 
 /// The calling thread's decoder, set up once and reset for every stream:
 /// setting one up costs more than decoding a small block. Nothing but its
-/// tables and window carries over from one stream to the next. Null when it
-/// could not be set up.
-z_stream* thread_inflater() {
+/// tables and window carries over from one stream to the next. Throws
+/// std::bad_alloc when it cannot be set up; the next call tries again.
+z_stream& thread_inflater() {
   struct Inflater {
-    z_stream stream{};
-    // The zlib wrapper with a window of up to 32 KiB: zlib checks the header
-    // and the Adler-32 value itself.
-    bool ready = inflateInit(&stream) == Z_OK;
+    z_stream stream = new_stream();
+    bool ready = false;
     Inflater() = default;
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
@@ -150,8 +158,12 @@ z_stream* thread_inflater() {
     }
   };
   thread_local Inflater inflater;
-  if (!inflater.ready || inflateReset(&inflater.stream) != Z_OK) return nullptr;
-  return &inflater.stream;
+  // The zlib wrapper with a window of up to 32 KiB: zlib checks the header
+  // and the Adler-32 value itself. Only memory can be lacking to set it up
+  // or reset it.
+  if (!inflater.ready) inflater.ready = inflateInit(&inflater.stream) == Z_OK;
+  if (!inflater.ready || inflateReset(&inflater.stream) != Z_OK) throw std::bad_alloc();
+  return inflater.stream;
 }
 
 }  // namespace
@@ -161,69 +173,50 @@ namespace zlib_backend {
 Expected<Bytes, FormatError> inflate_all(ByteView encoded,
                                          std::uint64_t size_hint,
                                          std::uint64_t max_size) {
-  // A decoder that cannot be set up lacks the memory for its state.
-  z_stream* const inflater = thread_inflater();
-  if (inflater == nullptr) return OUT_OF_MEMORY;
-  z_stream& stream = *inflater;
-
-  // The capacity is only written, and so only costs memory, as output
-  // reaches it. Yet it costs address space, and on a system without
-  // overcommit, memory: capacity that a hint asks for but that cannot be had
-  // is no failure, since the data may need far less.
+  z_stream& stream = thread_inflater();
   const std::uint64_t limit = output_limit(max_size);
-  const std::uint64_t capacity = initial_capacity(encoded.size(), size_hint, limit);
-  const std::uint64_t fallback_capacity = std::min<std::uint64_t>(capacity, FALLBACK_CAPACITY);
-  Bytes out;
-  if (!out.try_resize(static_cast<std::size_t>(capacity)) &&
-      !out.try_resize(static_cast<std::size_t>(fallback_capacity))) {
-    return OUT_OF_MEMORY;
-  }
+  Bytes out(static_cast<std::size_t>(initial_capacity(encoded.size(), size_hint, limit)));
   std::size_t consumed = 0;
   Stretch stretch = inflate_into(stream, encoded, consumed, out);
   std::size_t produced = stretch.written;
   // Full output grows by doubling up to one byte past the cap: a bomb stops
   // there, having decoded no more than that.
   while (stretch.zlib_code == Z_OK && produced < limit) {
-    if (!out.try_resize(static_cast<std::size_t>(std::min(doubled(produced), limit)))) {
-      return OUT_OF_MEMORY;
-    }
+    out.resize(static_cast<std::size_t>(std::min(doubled(produced), limit)));
     stretch = inflate_into(stream, encoded, consumed, std::span(out).subspan(produced));
     produced += stretch.written;
   }
-  if (stretch.zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
+  if (stretch.zlib_code == Z_MEM_ERROR) throw std::bad_alloc();
   if (produced > max_size) return TOO_LARGE_STREAM;
   // Z_NEED_DICT too: this decoder never has a preset dictionary.
   if (stretch.zlib_code != Z_STREAM_END) return CORRUPT_STREAM;
   out.resize(produced);
   // The decoded data is held until its block is written; the unused
-  // capacity need not be.
-  out.shrink_to_fit();
+  // capacity need not be, where it outweighs the data.
+  if (out.capacity() - produced > produced) out.shrink_to_fit();
   return out;
 }
 
 FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
-  z_stream stream{};
+  z_stream stream = new_stream();
   const int started = deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED,
                                    WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
-  if (started == Z_MEM_ERROR) return OUT_OF_MEMORY;
+  if (started == Z_MEM_ERROR) throw std::bad_alloc();
   if (started != Z_OK) return FormatError{FormatErrorKind::CompressorSetup};
 
-  // Capacity for the worst case where it can be had; otherwise deflate_into
-  // grows what there is as the stream needs it.
+  // Capacity for the worst case, so that deflate_into grows it only for data
+  // past what zlib can count in one uInt. The stream is ended whatever
+  // happens, running out of memory included.
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> ended(&stream, deflateEnd);
   const std::size_t start = out.size();
   const auto bound = static_cast<std::size_t>(
       deflateBound(&stream, static_cast<uLong>(chunk_size(data.size()))));
-  if (!out.try_resize(start + bound) && !out.try_resize(start + MIN_GROWTH)) {
-    deflateEnd(&stream);
-    return OUT_OF_MEMORY;
-  }
+  out.resize(start + bound);
   const int zlib_code = deflate_into(stream, data, out, start);
   // zlib's messages are static texts.
   const std::string_view failure = stream.msg != nullptr ? stream.msg : "unknown error";
-  deflateEnd(&stream);
-
   if (zlib_code != Z_STREAM_END) out.resize(start);
-  if (zlib_code == Z_MEM_ERROR) return OUT_OF_MEMORY;
+  if (zlib_code == Z_MEM_ERROR) throw std::bad_alloc();
   if (zlib_code != Z_STREAM_END) return FormatError{FormatErrorKind::CompressionFailed, failure};
   return {};
 }
