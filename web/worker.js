@@ -21,6 +21,11 @@ function joined(pieces) {
   return whole;
 }
 
+/** The bytes of each file no larger than a slice, read once for both its
+ * summary and its run. A larger file is read a slice at a time by each, so
+ * that it is never held twice beside the module's copy. */
+const held = new WeakMap();
+
 /** A module instance that reads `file` and hands what it gives to `handlers`. */
 async function moduleFor(file, handlers) {
   const instance = await createPrayResurrect({
@@ -28,6 +33,11 @@ async function moduleFor(file, handlers) {
     // The worker may read a file synchronously, a slice at a time, straight
     // into the buffer the program made for it.
     readInput: (into, size) => {
+      const bytes = held.get(file);
+      if (bytes) {
+        instance.HEAPU8.set(bytes.subarray(0, size), into);
+        return;
+      }
       const reader = new FileReaderSync();
       for (let offset = 0; offset < size; offset += SLICE_SIZE) {
         const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
@@ -92,6 +102,7 @@ self.onmessage = (message) => {
   queue = queue.then(async () => {
     self.postMessage({ id, kind: 'started' });
     try {
+      if (file.size <= SLICE_SIZE) held.set(file, new Uint8Array(new FileReaderSync().readAsArrayBuffer(file)));
       const summary = await describe(file);
       const pixels = summary?.photo?.pixels;
       self.postMessage({ id, kind: 'described', summary }, pixels ? [pixels.buffer] : []);
@@ -99,5 +110,6 @@ self.onmessage = (message) => {
     } catch (thrown) {
       self.postMessage({ id, kind: 'failed', text: String(thrown) });
     }
+    held.delete(file);
   });
 };
