@@ -110,16 +110,16 @@ const BLOCK_HEADER_BYTES = 144;
  * takes. */
 function warmUpFile() {
   const encoder = new TextEncoder();
+  // Words in an order of their own, which the compressor finds matches in
+  // as it does in a creature's data; the last may run past the block.
+  const words = ['norn ', 'grendel ', 'ettin ', 'albia ', 'drive ', 'lobe ', 'gene ', 'organ ']
+    .map((word) => encoder.encode(word));
   const start = 4 + BLOCK_HEADER_BYTES;
-  const file = new Uint8Array(start + WARM_UP_BYTES + 'grendel '.length);
+  const file = new Uint8Array(start + WARM_UP_BYTES + Math.max(...words.map((word) => word.length)));
   encoder.encodeInto('PRAYDATA', file);
   const header = new DataView(file.buffer, 4, BLOCK_HEADER_BYTES);
   header.setUint32(BLOCK_HEADER_BYTES - 12, WARM_UP_BYTES, true);
   header.setUint32(BLOCK_HEADER_BYTES - 8, WARM_UP_BYTES, true);
-  // Words in an order of their own, which the compressor finds matches in
-  // as it does in a creature's data.
-  const words = ['norn ', 'grendel ', 'ettin ', 'albia ', 'drive ', 'lobe ', 'gene ', 'organ ']
-    .map((word) => encoder.encode(word));
   let state = 1;
   for (let at = start; at < start + WARM_UP_BYTES;) {
     state = (Math.imul(state, 1103515245) + 12345) >>> 0;
