@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset lint >/dev/null
+# The Windows build compiles in libdeflate's fetched sources.
+tools/fetch-sources.sh
 cmake --preset windows >/dev/null
 
 tidy() { xargs -r -P "$(nproc)" -n 1 clang-tidy --quiet "$@"; }

@@ -6,29 +6,19 @@
 //   node web/bench.js MODULE INPUT OUTPUT RUNS
 'use strict';
 const fs = require('fs');
-const { performance } = require('perf_hooks');
+const path = require('path');
+const { runModule } = require('./run_module.js');
 
 const [modulePath, inputPath, outputPath, runs] = process.argv.slice(2);
-const createPrayResurrect = require(require('path').resolve(modulePath));
+const createPrayResurrect = require(path.resolve(modulePath));
 const input = fs.readFileSync(inputPath);
 
 (async () => {
   for (let run = 0; run < Number(runs); ++run) {
-    const output = [];
-    const started = performance.now();
-    const instance = await createPrayResurrect({
-      takeOutput: (bytes) => output.push(bytes),
-      takeError: () => {},
-      takeCreature: () => {},
-      takeFailure: () => {},
-      readInput: (into, size) => instance.HEAPU8.set(input.subarray(0, size), into),
-    });
-    const ready = performance.now();
-    const status = instance._run(input.length);
-    const done = performance.now();
+    const { status, output, startMs, runMs } = await runModule(createPrayResurrect, input);
     // A run that fails would only look fast.
     if (status !== 0) throw new Error(`exit status ${status}`);
-    fs.writeFileSync(outputPath, Buffer.concat(output));
-    console.log(((ready - started) / 1000).toFixed(4), ((done - ready) / 1000).toFixed(4));
+    fs.writeFileSync(outputPath, output);
+    console.log((startMs / 1000).toFixed(4), (runMs / 1000).toFixed(4));
   }
 })();

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the web page in build-web/, tests its worker under node, and runs
-# its browser tests in headless Chromium against the native filter built
-# with zlib, which must write the same bytes. Installs what is missing first: emscripten, Chromium and its
-# driver with apt-get, zlib's sources, fflate and axe-core with npm.
+# its browser tests in headless Chromium against the default native filter,
+# which encodes with the same libdeflate and must write the same bytes.
+# Installs what is missing first: emscripten, Chromium and its driver with
+# apt-get, libdeflate's and zlib's sources from Debian's source packages,
+# fflate and axe-core with npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
-# zlib 1.3.1's sources, fflate and axe-core, at the versions and integrity
-# web/package-lock.json pins.
+tools/fetch-sources.sh
+# fflate and axe-core, at the versions and integrity web/package-lock.json
+# pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund)
 
 cmake --workflow --preset web
@@ -23,9 +26,9 @@ done
 # under node.
 node web/worker_test.js build-web/worker-bundle.js
 
-# The native filter with zlib, in the zlib preset's build-zlib/, and the test
+# The default native filter, in the release preset's build/, and the test
 # inputs: the web-inputs build preset builds only those two targets.
-native=build-zlib
+native=build
 cmake --workflow --preset web-inputs
 rm -rf "$native/web-inputs"
 "$native/web/make-web-inputs" "$native/web-inputs"

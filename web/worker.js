@@ -22,6 +22,11 @@ function joined(pieces) {
   return whole;
 }
 
+/** The bytes of each file no larger than a slice, read once for both its
+ * summary and its run. A larger file is read a slice at a time by each, so
+ * that it is never held twice beside the module's copy. */
+const held = new WeakMap();
+
 /** A module instance that reads `file` and hands what it gives to `handlers`. */
 async function moduleFor(file, handlers) {
   const instance = await createPrayResurrect({
@@ -29,6 +34,11 @@ async function moduleFor(file, handlers) {
     // The worker may read a file synchronously, a slice at a time, straight
     // into the buffer the program made for it.
     readInput: (into, size) => {
+      const bytes = held.get(file);
+      if (bytes) {
+        instance.HEAPU8.set(bytes.subarray(0, size), into);
+        return;
+      }
       const reader = new FileReaderSync();
       for (let offset = 0; offset < size; offset += SLICE_SIZE) {
         const slice = reader.readAsArrayBuffer(file.slice(offset, offset + SLICE_SIZE));
@@ -87,6 +97,60 @@ async function revive(file) {
   };
 }
 
+/** How large the file of `warmUpFile` is, and how large a file must be for
+ * the worker to run it first. */
+const WARM_UP_BYTES = 1024 * 1024;
+/** The header of a PRAY block: type, name, stored size, data size, flags. */
+const BLOCK_HEADER_BYTES = 144;
+
+/** A PRAY file of one block of stored text, which the filter compresses
+ * whole. Chromium optimises a WebAssembly function only once it has run a
+ * while, and then only for its next call, not the running one; a run
+ * compresses each block in one call, so the first large file's run would
+ * compress its creature unoptimised from start to end. Run first, this
+ * file has the compressor optimised by then, which saves more time than it
+ * takes. */
+function warmUpFile() {
+  const encoder = new TextEncoder();
+  // Words in an order of their own, which the compressor finds matches in
+  // as it does in a creature's data; the last may run past the block.
+  const words = ['norn ', 'grendel ', 'ettin ', 'albia ', 'drive ', 'lobe ', 'gene ', 'organ ']
+    .map((word) => encoder.encode(word));
+  const start = 4 + BLOCK_HEADER_BYTES;
+  const file = new Uint8Array(start + WARM_UP_BYTES + Math.max(...words.map((word) => word.length)));
+  encoder.encodeInto('PRAYDATA', file);
+  const header = new DataView(file.buffer, 4, BLOCK_HEADER_BYTES);
+  header.setUint32(BLOCK_HEADER_BYTES - 12, WARM_UP_BYTES, true);
+  header.setUint32(BLOCK_HEADER_BYTES - 8, WARM_UP_BYTES, true);
+  let state = 1;
+  for (let at = start; at < start + WARM_UP_BYTES;) {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    const word = words[state >>> 29];
+    file.set(word, at);
+    at += word.length;
+  }
+  return file.subarray(0, start + WARM_UP_BYTES);
+}
+
+/** Whether the compressor has been run in this worker yet. */
+let warmedUp = false;
+
+/** Runs the filter once over `warmUpFile`, where no run has warmed it up. */
+async function warmUp() {
+  if (warmedUp) return;
+  warmedUp = true;
+  const file = warmUpFile();
+  try {
+    const instance = await createPrayResurrect({
+      takeOutput: () => {},
+      readInput: (into, size) => instance.HEAPU8.set(file.subarray(0, size), into),
+    });
+    instance._run(file.length);
+  } catch {
+    // The files' runs are only slower.
+  }
+}
+
 // Files are done one after another, in the order they were sent.
 let queue = Promise.resolve();
 self.onmessage = (message) => {
@@ -94,6 +158,8 @@ self.onmessage = (message) => {
   queue = queue.then(async () => {
     self.postMessage({ id, kind: 'started' });
     try {
+      if (file.size > WARM_UP_BYTES) await warmUp();
+      if (file.size <= SLICE_SIZE) held.set(file, new Uint8Array(new FileReaderSync().readAsArrayBuffer(file)));
       const summary = await describe(file);
       const pixels = summary?.photo?.pixels;
       self.postMessage({ id, kind: 'described', summary }, pixels ? [pixels.buffer] : []);
@@ -101,5 +167,6 @@ self.onmessage = (message) => {
     } catch (thrown) {
       self.postMessage({ id, kind: 'failed', text: String(thrown) });
     }
+    held.delete(file);
   });
 };

@@ -10,16 +10,18 @@ const fs = require('fs');
 const vm = require('vm');
 
 /** What reading each file throws, by its id. */
-const THROWN = { 1: new Error('the file could not be read'), 2: 12345 };
+const THROWN = { 1: new Error('the file could not be read'), 2: 12345, 3: new Error('a slice could not be read'), 4: 54321 };
+/** The size of each file: the worker reads a small file whole before the
+ * run, a file larger than its slice of 16 MiB inside the run. */
+const SIZES = { 1: 1000, 2: 1000, 3: 16 * 1024 * 1024 + 1, 4: 16 * 1024 * 1024 + 1 };
 
 const posted = [];
-let reading = 0;
 const scope = { postMessage: (message) => posted.push(message) };
 const context = vm.createContext({
   self: scope,
   FileReaderSync: class {
-    readAsArrayBuffer() {
-      throw THROWN[reading];
+    readAsArrayBuffer(blob) {
+      throw THROWN[blob.id];
     }
   },
   Blob,
@@ -34,8 +36,9 @@ const context = vm.createContext({
 });
 vm.runInContext(`${fs.readFileSync(process.argv[2], 'utf8')}\nprayResurrectWorker();`, context);
 
-/** A file whose reading throws what THROWN says for `id`. */
-const file = (id) => ({ size: 1000, slice: () => ((reading = id), {}) });
+/** A file whose reading, whole or a slice of it, throws what THROWN says for
+ * `id`. */
+const file = (id) => ({ id, size: SIZES[id], slice: () => ({ id }) });
 for (const id of Object.keys(THROWN)) scope.onmessage({ data: { id: Number(id), file: file(Number(id)) } });
 
 const deadline = Date.now() + 30000;
