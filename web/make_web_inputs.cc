@@ -29,7 +29,7 @@ constexpr std::uint32_t HUGE_DATA_SIZE = 3'000'000'000U;
 Bytes zeros_stream(std::uint64_t size) {
   z_stream stream{};
   deflateInit(&stream, Z_BEST_SPEED);
-  const Bytes zeros(std::size_t{1} << 20);
+  const Bytes zeros(std::size_t{1} << 20, 0);
   Bytes out(std::size_t{8} << 20);
   std::uint64_t left = size;
   int flush = Z_NO_FLUSH;

@@ -1,5 +1,5 @@
 // Boyer-Moore-Horspool search over bytes, with a skip table for every value.
-#include "parsers/byte_search.h"
+#include "byte_search.h"
 
 #include <array>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "parsers/bytes.h"
+#include "bytes.h"
 
 /// The lowest index of `haystack` at which `needle` begins, or nothing. An
 /// empty needle is found at 0. Boyer-Moore-Horspool: every probe stays

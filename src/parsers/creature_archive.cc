@@ -1,9 +1,9 @@
 // Reading and writing the creature archive envelope.
-#include "parsers/creature_archive.h"
+#include "creature_archive.h"
 
 #include <algorithm>
 
-#include "parsers/zlib_codec.h"
+#include "zlib_codec.h"
 
 Expected<Bytes, FormatError> decode_archive(ByteView archive, std::uint64_t max_size) {
   if (archive.size() < ARCHIVE_HEADER.size() ||

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "parsers/bytes.h"
-#include "parsers/expected.h"
-#include "parsers/format_error.h"
-#include "parsers/zlib_codec.h"
+#include "bytes.h"
+#include "expected.h"
+#include "format_error.h"
+#include "zlib_codec.h"
 
 /// The 79 bytes in front of every creature archive's payload stream.
 inline constexpr std::array<std::uint8_t, 79> ARCHIVE_HEADER = [] {

@@ -1,10 +1,10 @@
 // Reading and writing the PRAY container.
-#include "parsers/pray_file.h"
+#include "pray_file.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "parsers/zlib_codec.h"
+#include "zlib_codec.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "parsers/bytes.h"
-#include "parsers/expected.h"
-#include "parsers/format_error.h"
-#include "parsers/zlib_codec.h"
+#include "bytes.h"
+#include "expected.h"
+#include "format_error.h"
+#include "zlib_codec.h"
 
 /// The four bytes every PRAY file begins with.
 inline constexpr std::array<std::uint8_t, 4> PRAY_MAGIC = {'P', 'R', 'A', 'Y'};

@@ -1,10 +1,10 @@
 // Routes the codec to its backends: zlib decodes in every build, and the
 // build picks the encoder.
-#include "parsers/zlib_codec.h"
+#include "zlib_codec.h"
 
 #include <new>
 
-#include "parsers/zlib_codec_backends.h"
+#include "zlib_codec_backends.h"
 
 #if PRAY_RESURRECT_USE_LIBDEFLATE
 namespace selected_encoder = libdeflate_backend;

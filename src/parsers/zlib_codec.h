@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "parsers/bytes.h"
-#include "parsers/expected.h"
-#include "parsers/format_error.h"
+#include "bytes.h"
+#include "expected.h"
+#include "format_error.h"
 
 /// Success, or why a writer of the formats failed.
 using FormatStatus = Expected<void, FormatError>;

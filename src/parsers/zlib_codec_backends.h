@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "parsers/zlib_codec.h"
+#include "zlib_codec.h"
 
 namespace zlib_backend {
 Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hint,

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "parsers/zlib_codec_backends.h"
+#include "zlib_codec_backends.h"
 
 namespace {
 

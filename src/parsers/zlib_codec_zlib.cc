@@ -9,8 +9,8 @@
 #include <new>
 #include <span>
 
-#include "parsers/zlib_codec.h"
-#include "parsers/zlib_codec_backends.h"
+#include "zlib_codec.h"
+#include "zlib_codec_backends.h"
 
 namespace {
 
