@@ -165,9 +165,12 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
       static_cast<std::size_t>(std::min<std::uint64_t>(largest + input_size / 2, room));
   const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
   const std::size_t ran =
-      run_in_parallel(threads, work, work_budget, [&](std::size_t worker, std::size_t i) {
-        results[i] = work_on_block(blocks[i], slabs[worker], share);
-      });
+      run_in_parallel(
+          threads, work, work_budget,
+          [&](std::size_t worker, std::size_t i) {
+            results[i] = work_on_block(blocks[i], slabs[worker], share);
+          },
+          release_thread_codec_state);
   if (ran > 1) {
     const std::uint64_t whole = std::min(room, MAX_DECODED_SIZE);
     for (std::size_t i = 0; i < blocks.size(); ++i) {

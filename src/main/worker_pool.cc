@@ -93,13 +93,17 @@ class Batches {
 }  // namespace
 
 std::size_t run_in_parallel(std::size_t threads, const std::vector<std::size_t>& work,
-                            std::size_t work_budget, const BlockJob& job) {
+                            std::size_t work_budget, const BlockJob& job,
+                            void (*thread_done)()) {
   Batches batches(work, work_budget, job);
   std::vector<std::thread> started;
   if (threads > 1) started.reserve(threads - 1);
   for (std::size_t worker = 1; worker < threads; ++worker) {
     try {
-      started.emplace_back([&batches, worker] { batches.run(worker); });
+      started.emplace_back([&batches, worker, thread_done] {
+        batches.run(worker);
+        thread_done();
+      });
     } catch (const std::exception&) {
       // A thread or address-space limit (std::system_error), or no memory
       // for the thread's state: the threads there are do the work.

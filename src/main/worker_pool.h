@@ -16,8 +16,9 @@ using BlockJob = std::function<void(std::size_t worker, std::size_t block)>;
 /// Runs job(worker, i) once for every block i, on up to `threads` threads:
 /// the calling thread and the threads it starts, which are joined before it
 /// returns, so that everything the jobs wrote is then visible. A thread that
-/// cannot be started means fewer threads, never a failure. Returns how many
-/// threads ran jobs.
+/// cannot be started means fewer threads, never a failure. Each started
+/// thread calls `thread_done` as it ends, for what it keeps of its own.
+/// Returns how many threads ran jobs.
 ///
 /// `work[i]` is the work of block i, in bytes, a measure of the memory it
 /// takes; only the order, the batches and when they start depend on it.
@@ -28,7 +29,8 @@ using BlockJob = std::function<void(std::size_t worker, std::size_t block)>;
 /// when nothing else is in flight: the decoded data held at once is bounded,
 /// whatever the number of threads.
 std::size_t run_in_parallel(std::size_t threads, const std::vector<std::size_t>& work,
-                            std::size_t work_budget, const BlockJob& job);
+                            std::size_t work_budget, const BlockJob& job,
+                            void (*thread_done)());
 
 /// How many threads a run of `jobs` blocks over `work_bytes` of input uses:
 /// `requested` where it is positive, else as many as the machine runs at

@@ -21,6 +21,13 @@ Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hi
   return zlib_backend::inflate_all(encoded, size_hint, max_size);
 }
 
+void release_thread_codec_state() {
+  zlib_backend::release_thread_decoder();
+#if PRAY_RESURRECT_USE_LIBDEFLATE
+  libdeflate_backend::release_thread_encoder();
+#endif
+}
+
 FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
   return selected_encoder::deflate_zlib_append(data, out);
 }

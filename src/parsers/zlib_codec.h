@@ -27,6 +27,11 @@ Expected<Bytes, FormatError> inflate_all(
     ByteView encoded, std::uint64_t size_hint,
     std::uint64_t max_size = MAX_DECODED_SIZE);
 
+/// Frees the calling thread's codec state: the decoder and the encoder
+/// tables that it makes on first use and keeps from one stream to the next.
+/// A thread that used the codec calls it before it ends.
+void release_thread_codec_state();
+
 /// Appends one finished zlib stream of `data` at level 6 to `out`, which is
 /// grown once by the codec's bound, so that a header written first is not
 /// copied again. On failure `out` holds what it held before.

@@ -12,12 +12,14 @@
 namespace zlib_backend {
 Expected<Bytes, FormatError> inflate_all(ByteView encoded, std::uint64_t size_hint,
                                          std::uint64_t max_size);
+void release_thread_decoder();
 FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
 }  // namespace zlib_backend
 
 /// The encoder built on libdeflate, which works on whole buffers at once.
 namespace libdeflate_backend {
 FormatStatus deflate_zlib_append(ByteView data, Bytes& out);
+void release_thread_encoder();
 }  // namespace libdeflate_backend
 
 inline constexpr int COMPRESSION_LEVEL = 6;

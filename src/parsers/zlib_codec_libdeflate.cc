@@ -5,7 +5,6 @@
 #include <libdeflate.h>
 
 #include <iterator>
-#include <memory>
 #include <new>
 
 #include "zlib_codec_backends.h"
@@ -18,13 +17,16 @@ namespace {
 constexpr std::uint8_t EMPTY_STREAM[] = {0x78, 0x9C, 0x03, 0x00,
                                          0x00, 0x00, 0x00, 0x01};
 
-using Compressor =
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
+/// The calling thread's compressor, or null. A libdeflate compressor
+/// carries nothing from one call to the next, so every stream is still
+/// compressed afresh; only its tables are allocated once per thread instead
+/// of for every stream. It works on one stream at a time, hence one per
+/// thread. A plain pointer, freed by release_thread_encoder: a thread_local
+/// object's destructor runs after its storage is freed on Windows with the
+/// mingw-w64 runtime of Debian 12.
+thread_local libdeflate_compressor* thread_compressor = nullptr;
 
-/// The calling thread's compressor. A libdeflate compressor carries nothing
-/// from one call to the next, so every stream is still compressed afresh;
-/// only its tables are allocated once per thread instead of for every
-/// stream. It works on one stream at a time, hence one per thread. Throws
+/// The calling thread's compressor, made on first use. Throws
 /// std::bad_alloc when its tables cannot be allocated; the next call tries
 /// again.
 libdeflate_compressor& level_six_compressor() {
@@ -33,10 +35,11 @@ libdeflate_compressor& level_six_compressor() {
     return true;
   }();
   (void)allocator_set;
-  thread_local Compressor compressor(nullptr, &libdeflate_free_compressor);
-  if (!compressor) compressor.reset(libdeflate_alloc_compressor(COMPRESSION_LEVEL));
-  if (!compressor) throw std::bad_alloc();
-  return *compressor;
+  if (thread_compressor == nullptr) {
+    thread_compressor = libdeflate_alloc_compressor(COMPRESSION_LEVEL);
+  }
+  if (thread_compressor == nullptr) throw std::bad_alloc();
+  return *thread_compressor;
 }
 
 }  // namespace
@@ -62,6 +65,11 @@ FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
   }
   out.resize(start + written);
   return {};
+}
+
+void release_thread_encoder() {
+  libdeflate_free_compressor(thread_compressor);
+  thread_compressor = nullptr;
 }
 
 }  // namespace libdeflate_backend

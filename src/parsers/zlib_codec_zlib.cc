@@ -142,28 +142,30 @@ int deflate_into(z_stream& stream, ByteView input, Bytes& out, std::size_t produ
   return zlib_code;
 }
 
-/// The calling thread's decoder, set up once and reset for every stream:
-/// setting one up costs more than decoding a small block. Nothing but its
-/// tables and window carries over from one stream to the next. Throws
+/// The calling thread's decoder, or null: set up once and reset for every
+/// stream, since setting one up costs more than decoding a small block. A
+/// plain pointer, freed by release_thread_decoder: a thread_local object's
+/// destructor runs after its storage is freed on Windows with the mingw-w64
+/// runtime of Debian 12.
+thread_local z_stream* thread_decoder = nullptr;
+
+/// The calling thread's decoder, ready for a stream. Nothing but its tables
+/// and window carries over from one stream to the next. Throws
 /// std::bad_alloc when it cannot be set up; the next call tries again.
 z_stream& thread_inflater() {
-  struct Inflater {
-    z_stream stream = new_stream();
-    bool ready = false;
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-    ~Inflater() {
-      if (ready) inflateEnd(&stream);
+  if (thread_decoder == nullptr) {
+    auto* made = new z_stream(new_stream());
+    // The zlib wrapper with a window of up to 32 KiB: zlib checks the header
+    // and the Adler-32 value itself. Only memory can be lacking to set it up
+    // or reset it.
+    if (inflateInit(made) != Z_OK) {
+      delete made;
+      throw std::bad_alloc();
     }
-  };
-  thread_local Inflater inflater;
-  // The zlib wrapper with a window of up to 32 KiB: zlib checks the header
-  // and the Adler-32 value itself. Only memory can be lacking to set it up
-  // or reset it.
-  if (!inflater.ready) inflater.ready = inflateInit(&inflater.stream) == Z_OK;
-  if (!inflater.ready || inflateReset(&inflater.stream) != Z_OK) throw std::bad_alloc();
-  return inflater.stream;
+    thread_decoder = made;
+  }
+  if (inflateReset(thread_decoder) != Z_OK) throw std::bad_alloc();
+  return *thread_decoder;
 }
 
 }  // namespace
@@ -195,6 +197,13 @@ Expected<Bytes, FormatError> inflate_all(ByteView encoded,
   // capacity need not be, where it outweighs the data.
   if (out.capacity() - produced > produced) out.shrink_to_fit();
   return out;
+}
+
+void release_thread_decoder() {
+  if (thread_decoder == nullptr) return;
+  inflateEnd(thread_decoder);
+  delete thread_decoder;
+  thread_decoder = nullptr;
 }
 
 FormatStatus deflate_zlib_append(ByteView data, Bytes& out) {
