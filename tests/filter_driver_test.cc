@@ -23,15 +23,15 @@ TEST(RunFilter, RefusesTerminalsBeforeReadingAndTheSameFileBeforeWriting) {
     bool input_is_terminal;
     bool output_is_terminal;
     bool input_is_output;
+    bool reads;
     /// What the input holds: the shell has emptied it for ">".
     Bytes input;
     std::string message;
-    bool reads;
   } cases[] = {
-      {"one file, appended to", false, false, true, example, expected::SAME_FILE, true},
-      {"one file, emptied", false, false, true, {}, expected::SAME_FILE_EMPTIED, true},
-      {"input a terminal as well", true, false, true, example, expected::INPUT_IS_TERMINAL, false},
-      {"output a terminal as well", false, true, true, example, expected::OUTPUT_IS_TERMINAL, false},
+      {"one file, appended to", false, false, true, true, example, expected::SAME_FILE},
+      {"one file, emptied", false, false, true, true, {}, expected::SAME_FILE_EMPTIED},
+      {"input a terminal as well", true, false, true, false, example, expected::INPUT_IS_TERMINAL},
+      {"output a terminal as well", false, true, true, false, example, expected::OUTPUT_IS_TERMINAL},
   };
   for (const auto& test : cases) {
     bool read = false;
