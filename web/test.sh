@@ -12,10 +12,12 @@ tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
 
 cmake --workflow --preset web
 (cd build-web && sha256sum -c pray-resurrect-*-web.zip.sha256)
-# The site .zip carries the licence and the notices.
+# The site .zip unpacks into one folder, and carries the licence and the
+# notices.
 listing=$(cmake -E tar tf build-web/pray-resurrect-*-web.zip)
-for notice in LICENSE THIRD-PARTY-NOTICES; do
-  grep -qx -- "$notice" <<<"$listing" || { echo "the site .zip lacks $notice"; exit 1; }
+for notice in index.html LICENSE THIRD-PARTY-NOTICES; do
+  grep -qx -- "pray-resurrect-[0-9.]*-web/$notice" <<<"$listing" ||
+    { echo "the site .zip lacks $notice in its folder"; exit 1; }
 done
 
 # A run that throws is reported as it is, not as out of memory: the worker
