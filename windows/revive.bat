@@ -4,7 +4,8 @@ rem is revived by pray-resurrect.exe, which sits beside the script, into
 rem NAME-alive.EXT beside itself, or NAME-alive-2.EXT and so on where that
 rem name is taken, so that no file is ever written over. Paths are only
 rem ever expanded inside quotes or with delayed expansion, where cmd reads
-rem none of their characters as its own (&, parentheses, ^, !).
+rem none of their characters as its own (&, parentheses, ^, !). A failed
+rem revival leaves no file behind.
 setlocal DisableDelayedExpansion
 set "program=%~dp0pray-resurrect.exe"
 if "%~1"=="" (
@@ -19,7 +20,7 @@ shift
 goto next
 
 :revive
-set "input=%~1"
+set "input=%~f1"
 set "output=%~dpn1-alive%~x1"
 set "stem=%~dpn1"
 set "extension=%~x1"
@@ -33,18 +34,18 @@ goto free_name
 :run
 echo.
 setlocal EnableDelayedExpansion
-echo(!input!
+echo !input!
 endlocal
 "%program%" < "%input%" > "%output%"
 if errorlevel 1 goto failed
 setlocal EnableDelayedExpansion
-echo(Revived into !output!
+echo Revived into !output!
 endlocal
 exit /b 0
 
 :failed
 del "%output%" 2>nul
-echo(Not revived.
+echo Not revived: no file was written.
 exit /b 0
 
 :wait
