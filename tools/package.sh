@@ -12,9 +12,9 @@ out=$(realpath "$1")
 cd "$(dirname "$0")/.."
 
 # The cross compiler, its zlib and GoogleTest's sources; wine, which lists
-# the Windows tests as they are built; emscripten; zip and unzip, which
+# the Windows tests as they are built; npm and emscripten; zip and unzip, which
 # pack the .zip files again.
-tools/install-deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 emscripten zip unzip
+tools/install-deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 npm emscripten zip unzip
 # What the web build takes from npm, at the versions web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh emscripten chromium chromium-driver python3-selenium
+tools/install-deps.sh npm emscripten chromium chromium-driver python3-selenium
 # zlib 1.3.1's sources, at the version and integrity web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund)
 
