@@ -2,11 +2,12 @@
 # Builds the web page in build-web/, tests its worker under node, and runs
 # its browser tests in headless Chromium against the native filter built
 # with zlib, which must write the same bytes. Installs what is missing first: emscripten, Chromium and its
-# driver with apt-get, zlib's sources with npm.
+# driver, and zip and unzip, which pack the site's .zip again, with apt-get;
+# zlib's sources with npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh npm emscripten chromium chromium-driver python3-selenium
+tools/install-deps.sh npm emscripten chromium chromium-driver python3-selenium zip unzip
 # zlib 1.3.1's sources, at the version and integrity web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund)
 
