@@ -30,7 +30,7 @@ find "$second" -path "$second/.git" -prune -o -exec touch -h -d '-1 day' {} +
 (umask 0002 && TZ=Pacific/Kiritimati "$second/tools/package.sh" "$work/second-artefacts")
 
 status=0
-for artefact in "$work"/first-artefacts/*; do
+for artefact in "$work"/first-artefacts/*.*; do
   name=$(basename "$artefact")
   if cmp -s "$artefact" "$work/second-artefacts/$name"; then
     echo "same bytes: $name"
@@ -39,5 +39,5 @@ for artefact in "$work"/first-artefacts/*; do
     status=1
   fi
 done
-[ "$(ls "$work/first-artefacts" | wc -l)" -eq 8 ] || { echo "not all eight files were made"; status=1; }
+[ "$(find "$work/first-artefacts" -maxdepth 1 -type f | wc -l)" -eq 8 ] || { echo "not all eight files were made"; status=1; }
 exit "$status"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every artefact of a release into DIR, each with its .sha256 beside
 # it: the .deb and the .tar.gz (release-package preset), the Windows .zip
-# (windows-package) and the web page's .zip (web). Installs what is missing
+# (windows-package) and the web page's .zip (web), and the site unpacked
+# from its .zip into DIR/pages, as Pages serves it. Installs what is missing
 # first. Every package takes its times from the commit, so that every clone
 # of one commit makes the same bytes (tools/check-reproducible.sh checks it).
 #   tools/package.sh DIR
@@ -29,4 +30,10 @@ for artefact in build/pray-resurrect_*_amd64.deb build/pray-resurrect-*-Linux.ta
   cp "$artefact" "$artefact.sha256" "$out/"
 done
 (cd "$out" && sha256sum -c --quiet ./*.sha256)
+# The site as Pages serves it, unpacked from its .zip.
+rm -rf "$out/pages" "$out/pages-unpacked"
+mkdir "$out/pages-unpacked"
+(cd "$out/pages-unpacked" && unzip -q "$out"/pray-resurrect-*-web.zip)
+mv "$out"/pages-unpacked/pray-resurrect-*-web "$out/pages"
+rmdir "$out/pages-unpacked"
 ls -l "$out"
