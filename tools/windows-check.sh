@@ -15,7 +15,9 @@ mkdir -p "$dir/inputs" "$dir/expected"
 cp build-windows/pray-resurrect.exe build-windows/revive.bat "$dir/"
 # A batch file must have Windows line ends.
 sed 's/$/\r/' tests/windows_check.bat >"$dir/windows_check.bat"
-cp examples/dead-creature.pray build-zlib/web-inputs/* "$dir/inputs/"
+# The browser tests leave a copy of the example among their inputs.
+cp build-zlib/web-inputs/* "$dir/inputs/"
+cp examples/dead-creature.pray "$dir/inputs/"
 for input in "$dir"/inputs/*; do
   name=$(basename "$input")
   status=0
