@@ -23,6 +23,6 @@ for input in "$dir"/inputs/*; do
   status=0
   build-zlib/pray-resurrect <"$input" >"$dir/expected/$name.out" 2>"$dir/expected/$name.err" ||
     status=$?
-  # No line end: cmd's set /p reads the file whole.
-  printf '%s' "$status" >"$dir/expected/$name.status"
+  # A line as Windows ends it, which cmd's set /p reads.
+  printf '%s\r\n' "$status" >"$dir/expected/$name.status"
 done
