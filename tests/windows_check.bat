@@ -3,7 +3,8 @@ rem On Windows itself, or under wine: runs pray-resurrect.exe over each file
 rem of inputs\ with cmd's < and >, and revive.bat over a copy of it, and
 rem compares what they write with what the Linux build wrote for the same
 rem file: expected\NAME.out, NAME.err and NAME.status. tools/windows-check.sh
-rem lays out the folder.
+rem lays out the folder, and compares the bytes again after a run under
+rem wine, whose fc.exe finds any two files the same.
 setlocal EnableDelayedExpansion
 cd /d "%~dp0"
 set failures=0
