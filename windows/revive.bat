@@ -21,9 +21,9 @@ goto next
 
 :revive
 set "input=%~f1"
-set "output=%~dpn1-alive%~x1"
 set "stem=%~dpn1"
 set "extension=%~x1"
+set "output=%stem%-alive%extension%"
 set /a number=1
 :free_name
 if not exist "%output%" goto run
