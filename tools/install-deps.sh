@@ -6,6 +6,9 @@ set -euo pipefail
 needed=(cmake make g++ zlib1g-dev libdeflate-dev libgtest-dev python3-fusepy "$@")
 missing=()
 for package in "${needed[@]}"; do
+  # npm also comes with a Node.js from outside Debian, whose own npm Debian's
+  # package conflicts with.
+  [ "$package" = npm ] && command -v npm >/dev/null && continue
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi

@@ -15,7 +15,8 @@ void hold_console_window() {
   const DWORD attached =
       GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size()));
   if (!should_hold_window(is_terminal(STANDARD_INPUT_FD), attached)) return;
-  const std::string prompt = std::string(PRESS_ENTER_MESSAGE) + "\n";
+  const std::string prompt =
+      std::string(HOLD_WINDOW_HINT) + "\n" + std::string(PRESS_ENTER_MESSAGE) + "\n";
   (void)write_all(STANDARD_ERROR_FD, text_bytes(prompt));
   // The console hands over a line only once Enter is pressed.
   std::array<std::uint8_t, 256> line{};

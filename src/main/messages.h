@@ -121,7 +121,11 @@ inline constexpr std::string_view CUT_SHORT_END_TEXT =
 /// Follows the system's description of an error code, and the code.
 inline constexpr std::string_view OS_ERROR_FORM = " (os error ";
 
-/// After the report, in a console window that closes when the program ends.
+/// After the report, in a console window that closes when the program ends:
+/// such a start gave the program no file, so first the hint of how to.
+inline constexpr std::string_view HOLD_WINDOW_HINT =
+    "To revive a creature, drop its file onto revive.bat beside this program, "
+    "or use the web page.";
 inline constexpr std::string_view PRESS_ENTER_MESSAGE = "Press Enter to close this window.";
 
 #endif  // PRAY_RESURRECT_MAIN_MESSAGES_H_

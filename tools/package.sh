@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds every artefact of a release into DIR, each with its .sha256 beside
+# it: the .deb and the .tar.gz (release-package preset), the Windows .zip
+# (windows-package) and the web page's .zip (web), and the site unpacked
+# from its .zip into DIR/pages, as Pages serves it. Installs what is missing
+# first. Every package takes its times from the commit, so that every clone
+# of one commit makes the same bytes (tools/check-reproducible.sh checks it).
+#   tools/package.sh DIR
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: tools/package.sh DIR" >&2; exit 2; }
+mkdir -p "$1"
+out=$(realpath "$1")
+cd "$(dirname "$0")/.."
+
+# The cross compiler, its zlib and GoogleTest's sources; wine, which lists
+# the Windows tests as they are built; npm and emscripten; zip and unzip, which
+# pack the .zip files again.
+tools/install-deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 npm emscripten zip unzip
+# What the web build takes from npm, at the versions web/package-lock.json pins.
+(cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+cmake --workflow --preset release-package
+cmake --workflow --preset windows-package
+cmake --workflow --preset web
+
+for artefact in build/pray-resurrect_*_amd64.deb build/pray-resurrect-*-Linux.tar.gz \
+  build-windows/pray-resurrect-*-win64.zip build-web/pray-resurrect-*-web.zip; do
+  cp "$artefact" "$artefact.sha256" "$out/"
+done
+(cd "$out" && sha256sum -c --quiet ./*.sha256)
+# The site as Pages serves it, unpacked from its .zip.
+rm -rf "$out/pages" "$out/pages-unpacked"
+mkdir "$out/pages-unpacked"
+(cd "$out/pages-unpacked" && unzip -q "$out"/pray-resurrect-*-web.zip)
+mv "$out"/pages-unpacked/pray-resurrect-*-web "$out/pages"
+rmdir "$out/pages-unpacked"
+ls -l "$out"
