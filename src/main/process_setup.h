@@ -13,7 +13,11 @@
 /// allocator keeps to one arena, so that the limit is left for data. Where
 /// `options` may call for several threads, large buffers are given back to
 /// the system as soon as they are freed.
+/// Memory is also set aside for throwing std::bad_alloc, as below.
 void prepare_process(const RunOptions& options);
+
+/// The part of prepare_process that each platform does its own way.
+void prepare_platform(const RunOptions& options);
 
 /// The most memory a run may come to hold, in bytes, decided once before
 /// it: the least of the process's address-space and data limits, the room

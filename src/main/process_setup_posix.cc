@@ -147,7 +147,7 @@ std::uint64_t resource_limit(int resource) {
 
 }  // namespace
 
-void prepare_process(const RunOptions& options) {
+void prepare_platform(const RunOptions& options) {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
 #ifdef __GLIBC__

@@ -1,0 +1,31 @@
+// Process set-up on every platform: memory set aside for running out of it.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "main/process_setup.h"
+
+namespace {
+
+/// What is set aside: far more than a std::bad_alloc takes to be thrown.
+constexpr std::size_t RESERVE_SIZE = std::size_t{64} * 1024;
+
+std::atomic<void*> reserve{nullptr};
+
+/// Runs where an allocation fails: gives the reserve back, the first time,
+/// and throws std::bad_alloc, which then has memory to be made in. Under a
+/// tight limit the C++ runtime may have found none for its own emergency
+/// memory as the program started, and a std::bad_alloc that cannot be made
+/// ends the process.
+void give_back_reserve() {
+  std::free(reserve.exchange(nullptr));
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void prepare_process(const RunOptions& options) {
+  reserve.store(std::malloc(RESERVE_SIZE));
+  std::set_new_handler(give_back_reserve);
+  prepare_platform(options);
+}
