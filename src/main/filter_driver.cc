@@ -157,12 +157,13 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
     work[i] = block.compressed() ? std::max<std::size_t>(block.data_size(), block.stored.size())
                                  : block.stored.size();
   }
-  // The blocks in flight at once may hold the largest block's work and half
-  // the input's size besides: with any number of threads, the run holds at
-  // most that much more than with one.
+  // The blocks in flight at once may hold the largest block's work and the
+  // input's size besides: one thread holds the input, its output, which is
+  // about as large, and the largest block, so that with any number of
+  // threads the run holds at most about half as much again.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
   const auto work_budget =
-      static_cast<std::size_t>(std::min<std::uint64_t>(largest + input_size / 2, room));
+      static_cast<std::size_t>(std::min<std::uint64_t>(largest + input_size, room));
   const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
   const std::size_t ran =
       run_in_parallel(
