@@ -217,10 +217,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
   RunOptions options{
       .threads = 1, .memory_budget = memory_budget(), .on_notes = hand_creature};
 
-  prepare_process(options);
-  Status result;
+  Status result = RunError(Failure::OutOfMemory);
   try {
-    result = run_filter(streams, options);
+    if (prepare_process(options)) result = run_filter(streams, options);
   } catch (const std::exception& thrown) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());

@@ -7,9 +7,10 @@
 int main() {
   RunOptions options = options_from_environment();
   options.memory_budget = memory_budget();
-  prepare_process(options);
   ProcessStreams streams = own_process_streams();
-  const int exit_code = finish_run(streams, run_filter(streams, options));
+  const int exit_code =
+      finish_run(streams, prepare_process(options) ? run_filter(streams, options)
+                                                   : Status(RunError(Failure::OutOfMemory)));
   hold_console_window();
   return exit_code;
 }

@@ -16,7 +16,9 @@ std::atomic<void*> reserve{nullptr};
 /// and throws std::bad_alloc, which then has memory to be made in. Under a
 /// tight limit the C++ runtime may have found none for its own emergency
 /// memory as the program started, and a std::bad_alloc that cannot be made
-/// ends the process.
+/// ends the process. A large buffer can still be mapped where the heap
+/// cannot grow by the few bytes an exception takes, so the reserve is small
+/// heap memory.
 void give_back_reserve() {
   std::free(reserve.exchange(nullptr));
   throw std::bad_alloc();
@@ -24,8 +26,9 @@ void give_back_reserve() {
 
 }  // namespace
 
-void prepare_process(const RunOptions& options) {
-  reserve.store(std::malloc(RESERVE_SIZE));
-  std::set_new_handler(give_back_reserve);
+bool prepare_process(const RunOptions& options) {
   prepare_platform(options);
+  if (reserve.load() == nullptr) reserve.store(std::malloc(RESERVE_SIZE));
+  std::set_new_handler(give_back_reserve);
+  return reserve.load() != nullptr;
 }

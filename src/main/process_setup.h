@@ -13,8 +13,10 @@
 /// allocator keeps to one arena, so that the limit is left for data. Where
 /// `options` may call for several threads, large buffers are given back to
 /// the system as soon as they are freed.
-/// Memory is also set aside for throwing std::bad_alloc, as below.
-void prepare_process(const RunOptions& options);
+/// Memory is also set aside for std::bad_alloc to be thrown with where an
+/// allocation fails. False when even that could not be had: the run cannot
+/// report running out of memory as it goes, and must not start.
+[[nodiscard]] bool prepare_process(const RunOptions& options);
 
 /// The part of prepare_process that each platform does its own way.
 void prepare_platform(const RunOptions& options);
