@@ -18,6 +18,9 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 npm emscripten zip unzip
 # What the web build takes from npm, at the versions web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+# libdeflate's and zlib's sources for the Windows and web builds, from
+# Debian's source packages, checked against their pinned sums.
+tools/fetch-sources.sh
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
