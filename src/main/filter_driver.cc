@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "main/stream_io.h"
 #include "main/input_release.h"
 #include "main/messages.h"
 #include "main/resurrection.h"
+#include "main/stream_io.h"
 #include "main/worker_pool.h"
 #include "parsers/pray_file.h"
 
@@ -100,10 +100,8 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
       [&]() -> BlockResult {
         Expected<PrayBlock, FormatError>& block = *decoded;
         if (!block.has_value()) {
-          const FormatError& error = block.error();
           return {{}, true,
-                  error.kind == FormatErrorKind::DecodedTooLarge ? past_limit_failure(decode_limit)
-                                                                 : run_error_for(error),
+                  run_error_for(block.error(), {}, FormatSource::PrayContainer, decode_limit),
                   {}};
         }
         BlockResult result;

@@ -1,5 +1,6 @@
 // Process set-up on every platform: memory set aside for running out of it.
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

@@ -66,10 +66,8 @@ std::string notes_text(const CreatureNotes& notes) {
 Revival revive_creature(Bytes data, std::uint64_t decode_limit) {
   Expected<Bytes, FormatError> decoded = decode_archive(data, decode_limit);
   if (!decoded.has_value()) {
-    if (decoded.error().kind == FormatErrorKind::DecodedTooLarge) {
-      return {{}, past_limit_failure(decode_limit)};
-    }
-    return {{}, run_error_for(decoded.error(), std::move(data), FormatSource::CreatureArchive)};
+    return {{}, run_error_for(decoded.error(), std::move(data), FormatSource::CreatureArchive,
+                              decode_limit)};
   }
   data = Bytes();
   Bytes& payload = decoded.value();

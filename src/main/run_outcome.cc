@@ -43,14 +43,16 @@ RunError RunError::compression_failed(std::string_view detail) {
   return error;
 }
 
-RunError run_error_for(const FormatError& error, Bytes read, FormatSource source) {
+RunError run_error_for(const FormatError& error, Bytes read, FormatSource source,
+                       std::uint64_t decode_limit) {
   switch (error.kind) {
     case FormatErrorKind::Tag:
       return RunError::wrong_tag(source, std::move(read));
     case FormatErrorKind::CorruptStream:
       return RunError(Failure::DamagedStream);
     case FormatErrorKind::DecodedTooLarge:
-      return RunError(Failure::DecodedTooLarge);
+      return RunError(decode_limit < MAX_DECODED_SIZE ? Failure::OutOfMemory
+                                                      : Failure::DecodedTooLarge);
     case FormatErrorKind::DataTooLarge:
       return RunError(Failure::DataTooLarge);
     case FormatErrorKind::StreamTooLarge:
@@ -61,10 +63,6 @@ RunError run_error_for(const FormatError& error, Bytes read, FormatSource source
       break;
   }
   return RunError::compression_failed(error.detail);
-}
-
-RunError past_limit_failure(std::uint64_t limit) {
-  return RunError(limit < MAX_DECODED_SIZE ? Failure::OutOfMemory : Failure::DecodedTooLarge);
 }
 
 namespace {

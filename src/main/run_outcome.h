@@ -3,14 +3,16 @@
 #ifndef PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 #define PRAY_RESURRECT_MAIN_RUN_OUTCOME_H_
 
+#include <cstdint>
 #include <string_view>
 
-#include "main/stream_io.h"
 #include "main/messages.h"
+#include "main/stream_io.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
 #include "parsers/format_error.h"
 #include "parsers/pray_file.h"
+#include "parsers/zlib_codec.h"
 
 inline constexpr int SUCCESS_EXIT_CODE = 0;
 /// After the "Error: " report.
@@ -59,14 +61,12 @@ using Status = Expected<void, RunError>;
 /// The run's failure for a failure of the formats: the one place where
 /// their kinds become the run's. A Tag failure's bytes are `read`, the whole
 /// input of the call that failed, which it takes over without a copy;
-/// `source` says which reader that was.
+/// `source` says which reader that was. Data that a decoder stopped at
+/// `decode_limit` bytes is too large for a size field where that is the
+/// limit, otherwise more than the run's memory budget leaves room for.
 RunError run_error_for(const FormatError& error, Bytes read = {},
-                       FormatSource source = FormatSource::PrayContainer);
-
-/// The run's failure for data that a decoder stopped at `limit` bytes: too
-/// large for a size field where that is the limit, otherwise more than the
-/// run's memory budget leaves room for.
-RunError past_limit_failure(std::uint64_t limit);
+                       FormatSource source = FormatSource::PrayContainer,
+                       std::uint64_t decode_limit = MAX_DECODED_SIZE);
 
 /// Writes the message of `error`, its report without the frame and the
 /// line end, to `out`. It is rendered as it is written, allocating nothing
