@@ -14,13 +14,6 @@ namespace {
 /// The least capacity reading starts with, and the least it grows by.
 constexpr std::size_t LEAST_STEP = std::size_t{64} * 1024;
 
-/// The least the heap must be able to give as a run starts. C++ sets aside
-/// about a third of this as the program starts, to throw exceptions with
-/// when memory runs out; a heap that cannot give this much now could not
-/// have given that either, and every later failure to allocate is reported
-/// through an exception.
-constexpr std::size_t LEAST_ROOM = std::size_t{256} * 1024;
-
 /// Gives `input` a capacity of `capacity`, or says it cannot be had, asked
 /// of malloc without an exception: reading is the first thing a run asks
 /// much memory for, and under a tight limit an exception may find no
@@ -28,7 +21,7 @@ constexpr std::size_t LEAST_ROOM = std::size_t{256} * 1024;
 /// inside). Growing asks for the new buffer while the old one is held, and
 /// so does the question.
 bool reserve_without_exception(Bytes& input, std::size_t capacity) {
-  void* const room = std::malloc(std::max(capacity, LEAST_ROOM));
+  void* const room = std::malloc(capacity);
   if (room == nullptr) return false;
   std::free(room);
   input.reserve(capacity);
