@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -155,6 +156,18 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
     work[i] = block.compressed() ? std::max<std::size_t>(block.data_size(), block.stored.size())
                                  : block.stored.size();
   }
+  // Creatures first: each is decoded and encoded twice, the block and then
+  // the payload inside it, which its size does not show, so that one taken
+  // late would be the last work running, on one thread. The rest go the
+  // most work first, for the same reason.
+  std::vector<std::size_t> order(blocks.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const bool a_creature = blocks[a].has_type(CREATURE_BLOCK_TYPE);
+    const bool b_creature = blocks[b].has_type(CREATURE_BLOCK_TYPE);
+    if (a_creature != b_creature) return a_creature;
+    return work[a] > work[b];
+  });
   // The blocks in flight at once may hold the largest block's work and the
   // input's size besides: one thread holds the input, its output, which is
   // about as large, and the largest block, so that with any number of
@@ -165,7 +178,7 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
   const std::size_t ran =
       run_in_parallel(
-          threads, work, work_budget,
+          threads, std::move(order), work, work_budget,
           [&](std::size_t worker, std::size_t i) {
             results[i] = work_on_block(blocks[i], slabs[worker], share);
           },

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
-#include <numeric>
 #include <exception>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -19,11 +19,9 @@ constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
 /// The shared state of one loop.
 class Batches {
  public:
-  Batches(const std::vector<std::size_t>& work, std::size_t work_budget, const BlockJob& job)
-      : order_(work.size()), work_budget_(work_budget), job_(job) {
-    std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](std::size_t a, std::size_t b) { return work[a] > work[b]; });
+  Batches(std::vector<std::size_t> order, const std::vector<std::size_t>& work,
+          std::size_t work_budget, const BlockJob& job)
+      : order_(std::move(order)), work_budget_(work_budget), job_(job) {
     std::size_t batch_work = 0;
     for (std::size_t taken = 0; taken < order_.size(); ++taken) {
       batch_work += work[order_[taken]];
@@ -75,7 +73,7 @@ class Batches {
     freed_.notify_all();
   }
 
-  /// Block indices, the most work first.
+  /// Block indices, in the order they are taken.
   std::vector<std::size_t> order_;
   /// Where each batch ends in order_, and its work.
   std::vector<std::size_t> ends_;
@@ -92,10 +90,10 @@ class Batches {
 
 }  // namespace
 
-std::size_t run_in_parallel(std::size_t threads, const std::vector<std::size_t>& work,
-                            std::size_t work_budget, const BlockJob& job,
-                            void (*thread_done)()) {
-  Batches batches(work, work_budget, job);
+std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
+                            const std::vector<std::size_t>& work, std::size_t work_budget,
+                            const BlockJob& job, void (*thread_done)()) {
+  Batches batches(std::move(order), work, work_budget, job);
   std::vector<std::thread> started;
   if (threads > 1) started.reserve(threads - 1);
   for (std::size_t worker = 1; worker < threads; ++worker) {

@@ -1,6 +1,6 @@
 // A parallel loop over a list of blocks: threads take batches of blocks,
-// longest first, from an atomic index, with the work in flight bounded,
-// and the loop ends when every thread has been joined.
+// in the order given, from an atomic index, with the work in flight
+// bounded, and the loop ends when every thread has been joined.
 #ifndef PRAY_RESURRECT_MAIN_WORKER_POOL_H_
 #define PRAY_RESURRECT_MAIN_WORKER_POOL_H_
 
@@ -13,7 +13,8 @@
 /// in memory of its thread's own. Jobs must not throw.
 using BlockJob = std::function<void(std::size_t worker, std::size_t block)>;
 
-/// Runs job(worker, i) once for every block i, on up to `threads` threads:
+/// Runs job(worker, i) once for every block i of `order`, a permutation of
+/// the blocks, taken in that order, on up to `threads` threads:
 /// the calling thread and the threads it starts, which are joined before it
 /// returns, so that everything the jobs wrote is then visible. A thread that
 /// cannot be started means fewer threads, never a failure. Each started
@@ -21,16 +22,15 @@ using BlockJob = std::function<void(std::size_t worker, std::size_t block)>;
 /// Returns how many threads ran jobs.
 ///
 /// `work[i]` is the work of block i, in bytes, a measure of the memory it
-/// takes; only the order, the batches and when they start depend on it.
-/// The blocks are taken the most work first, so that the longest work does
-/// not start last; blocks of little work are taken in batches, so that
+/// takes; only the batches and when they start depend on it. Blocks of
+/// little work next to each other in `order` are taken in batches, so that
 /// taking them costs next to nothing. A thread starts a batch only while the
 /// work in flight, that batch's included, stays within `work_budget`, or
 /// when nothing else is in flight: the decoded data held at once is bounded,
 /// whatever the number of threads.
-std::size_t run_in_parallel(std::size_t threads, const std::vector<std::size_t>& work,
-                            std::size_t work_budget, const BlockJob& job,
-                            void (*thread_done)());
+std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
+                            const std::vector<std::size_t>& work, std::size_t work_budget,
+                            const BlockJob& job, void (*thread_done)());
 
 /// How many threads a run of `jobs` blocks over `work_bytes` of input uses:
 /// `requested` where it is positive, else as many as the machine runs at
