@@ -153,6 +153,7 @@ row() { printf '%-62s %-13s %7s %9s\n' "$@"; }
 row "CPU, $all threads / CPU, one thread" tiny-blocks "$(ratio "$(p tiny-blocks threads-$all 3)" "$(p tiny-blocks threads-1 3)")" "<= 1.25"
 row "wall, 4 threads / wall, one thread" tiny-blocks "$(ratio "$(p tiny-blocks threads-4 5)" "$(p tiny-blocks threads-1 5)")" "<= 0.35"
 row "wall, $all threads / wall, 4 threads" tiny-blocks "$(ratio "$(p tiny-blocks threads-$all 5)" "$(p tiny-blocks threads-4 5)")" "<= 1.00"
+row "wall, 4 threads / wall, one thread" many-blocks "$(ratio "$(p many-blocks threads-4 5)" "$(p many-blocks threads-1 5)")" "<= 0.35"
 row "peak RSS, $all threads / peak RSS, one thread" many-blocks "$(ratio "$(p many-blocks threads-$all 4)" "$(p many-blocks threads-1 4)")" "<= 1.50"
 for file in many-blocks one-creature tiny-blocks; do
   row "CPU, one thread / bare codec work (zlib in, libdeflate out)" "$file" "$(ratio "$(p $file threads-1 3)" "$(p $file bare-default 3)")" "<= 1.05"

@@ -7,7 +7,9 @@
 /// Whether to wait before the process ends: standard input is a console,
 /// and `console_processes`, the processes attached to it, is this one
 /// alone, so that the console is the process's own.
-bool should_hold_window(bool input_is_console, unsigned long console_processes);
+inline bool should_hold_window(bool input_is_console, unsigned long console_processes) {
+  return input_is_console && console_processes == 1;
+}
 
 /// Where should_hold_window says so, writes "Press Enter to close this
 /// window." to standard error and waits for Enter. Only Windows has such
