@@ -219,7 +219,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
 
   Status result = RunError(Failure::OutOfMemory);
   try {
-    if (prepare_process(options)) result = run_filter(streams, options);
+    if (prepare_process()) result = run_filter(streams, options);
   } catch (const std::exception& thrown) {
     // Nothing the run does throws but a bug: the page shows it as such.
     throw_in_page(thrown.what());

@@ -138,17 +138,16 @@ bool ran_out_of_memory(const BlockResult& result) {
          result.serialised.error().failure() == Failure::OutOfMemory;
 }
 
-/// The work on every block of `input`, done by `threads` threads, each of
-/// which keeps small blocks in its own slabs of `slabs`. `room` is what the
-/// memory budget leaves beside the input: each thread decodes within its
-/// share of it. A block that ran out of memory beside others is done again
-/// alone, within all of it: what the other threads held at the time may
-/// have been what it lacked.
+/// The work on every block of `input`, on up to `requested` threads (0: as
+/// many as the machine runs at once), each of which keeps small blocks in
+/// its own slabs of `slabs`. `room` is what the memory budget leaves beside
+/// the input: each thread decodes within its share of it. A block that ran
+/// out of memory beside others is done again alone, within all of it: what
+/// the other threads held at the time may have been what it lacked.
 std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
                                         std::size_t input_size, std::uint64_t room,
-                                        std::size_t threads, std::vector<OutputSlabs>& slabs) {
+                                        std::size_t requested, std::vector<OutputSlabs>& slabs) {
   std::vector<BlockResult> results(blocks.size());
-  slabs.resize(threads);
   std::vector<std::size_t> work(blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const StoredBlock& block = blocks[i];
@@ -162,19 +161,21 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   // most work first, for the same reason.
   std::vector<std::size_t> order(blocks.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const bool a_creature = blocks[a].has_type(CREATURE_BLOCK_TYPE);
-    const bool b_creature = blocks[b].has_type(CREATURE_BLOCK_TYPE);
-    if (a_creature != b_creature) return a_creature;
-    return work[a] > work[b];
+  const auto creatures_end = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+    return blocks[i].has_type(CREATURE_BLOCK_TYPE);
   });
+  const auto most_work_first = [&](std::size_t a, std::size_t b) { return work[a] > work[b]; };
+  std::stable_sort(order.begin(), creatures_end, most_work_first);
+  std::stable_sort(creatures_end, order.end(), most_work_first);
   // The blocks in flight at once may hold the largest block's work and the
   // input's size besides: one thread holds the input, its output, which is
   // about as large, and the largest block, so that with any number of
   // threads the run holds at most about half as much again.
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
   const auto work_budget =
-      static_cast<std::size_t>(std::min<std::uint64_t>(largest + input_size, room));
+      static_cast<std::size_t>(std::min(std::uint64_t{largest} + input_size, room));
+  const std::size_t threads = thread_count_for(work, work_budget, input_size, requested);
+  slabs.resize(threads);
   const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
   const std::size_t ran =
       run_in_parallel(
@@ -264,8 +265,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   const std::uint64_t held = std::uint64_t{input.size()} * 2;
   const std::uint64_t room = options.memory_budget > held ? options.memory_budget - held : 0;
   std::vector<BlockResult> results =
-      work_on_blocks(blocks, input.size(), room,
-                     thread_count_for(blocks.size(), input.size(), options.threads), slabs);
+      work_on_blocks(blocks, input.size(), room, options.threads, slabs);
   // Every block is decoded before the first byte goes out, so that a
   // damaged block anywhere ends the run with nothing written.
   for (BlockResult& result : results) {

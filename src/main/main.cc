@@ -9,7 +9,7 @@ int main() {
   options.memory_budget = memory_budget();
   ProcessStreams streams = own_process_streams();
   const int exit_code =
-      finish_run(streams, prepare_process(options) ? run_filter(streams, options)
+      finish_run(streams, prepare_process() ? run_filter(streams, options)
                                                    : Status(RunError(Failure::OutOfMemory)));
   hold_console_window();
   return exit_code;

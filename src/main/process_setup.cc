@@ -27,8 +27,8 @@ void give_back_reserve() {
 
 }  // namespace
 
-bool prepare_process(const RunOptions& options) {
-  prepare_platform(options);
+bool prepare_process() {
+  prepare_platform();
   if (reserve.load() == nullptr) reserve.store(std::malloc(RESERVE_SIZE));
   std::set_new_handler(give_back_reserve);
   return reserve.load() != nullptr;

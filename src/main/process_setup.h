@@ -4,22 +4,18 @@
 
 #include <cstdint>
 
-#include "main/run_options.h"
-
 /// Stream failures come back as error codes: a reader that has gone away,
 /// or a file-size limit, fails the write rather than killing the process,
 /// and on Windows no byte of the standard streams is translated. Threads
 /// start with a modest stack, and under an address-space limit the
-/// allocator keeps to one arena, so that the limit is left for data. Where
-/// `options` may call for several threads, large buffers are given back to
-/// the system as soon as they are freed.
+/// allocator keeps to one arena, so that the limit is left for data.
 /// Memory is also set aside for std::bad_alloc to be thrown with where an
 /// allocation fails. False when even that could not be had: the run cannot
 /// report running out of memory as it goes, and must not start.
-[[nodiscard]] bool prepare_process(const RunOptions& options);
+[[nodiscard]] bool prepare_process();
 
 /// The part of prepare_process that each platform does its own way.
-void prepare_platform(const RunOptions& options);
+void prepare_platform();
 
 /// The most memory a run may come to hold, in bytes, decided once before
 /// it: the least of the process's address-space and data limits, the room

@@ -41,12 +41,6 @@ namespace {
 /// thread, which a run under an address-space limit cannot spare.
 constexpr std::size_t THREAD_STACK_SIZE = std::size_t{1} << 20;
 
-/// Buffers from this size on are mapped one by one. glibc otherwise raises
-/// the size as they are freed and keeps their memory in the arena of the
-/// thread that freed it, each thread's as much as it once held, so that a
-/// run with many threads would hold the peak of each.
-constexpr int MAPPED_BUFFER_SIZE = 256 * 1024;
-
 #endif
 
 #ifdef __linux__
@@ -147,7 +141,7 @@ std::uint64_t resource_limit(int resource) {
 
 }  // namespace
 
-void prepare_platform(const RunOptions& options) {
+void prepare_platform() {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
 #ifdef __GLIBC__
@@ -161,15 +155,10 @@ void prepare_platform(const RunOptions& options) {
     (void)pthread_attr_destroy(&defaults);
   }
   // glibc gives every thread an arena of its own, each reserving 64 MiB of
-  // address space. Large buffers are mapped one by one, so under a limit
-  // the small allocations can share one arena; elsewhere each thread keeps
-  // its own, and no lock between them.
+  // address space: under a limit the threads share one, so that the limit
+  // is left for data; elsewhere each thread keeps its own, and no lock
+  // between them.
   if (resource_limit(RLIMIT_AS) != NO_LIMIT) (void)mallopt(M_ARENA_MAX, 1);
-  // With one thread, memory freed is reused at once by the next block;
-  // mapping each large buffer afresh would only cost its page faults.
-  if (options.threads != 1) (void)mallopt(M_MMAP_THRESHOLD, MAPPED_BUFFER_SIZE);
-#else
-  (void)options;
 #endif
 }
 

@@ -10,7 +10,7 @@
 #include "main/process_setup.h"
 #include "main/stream_io.h"
 
-void prepare_platform(const RunOptions& /*options*/) {
+void prepare_platform() {
   // Windows has no SIGPIPE; a reader that has gone fails the write instead.
   // Binary mode is set for anything that reaches the streams through the C
   // runtime.

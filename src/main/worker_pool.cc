@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -113,10 +114,18 @@ std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
   return started.size() + 1;
 }
 
-std::size_t thread_count_for(std::size_t jobs, std::size_t work_bytes, std::size_t requested) {
+std::size_t thread_count_for(const std::vector<std::size_t>& work, std::size_t work_budget,
+                             std::size_t work_bytes, std::size_t requested) {
   // Below this much input, starting a thread costs more than its share saves.
   constexpr std::size_t LEAST_SHARED_WORK = std::size_t{256} * 1024;
   std::size_t wanted = requested;
   if (wanted == 0) wanted = work_bytes < LEAST_SHARED_WORK ? 1 : std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(jobs, 1));
+  std::vector<std::size_t> most(std::min(wanted, work.size()));
+  std::partial_sort_copy(work.begin(), work.end(), most.begin(), most.end(), std::greater<>());
+  std::size_t fit = 0;
+  for (std::size_t held = 0;
+       fit < most.size() && (fit == 0 || (held <= work_budget && most[fit] <= work_budget - held));) {
+    held += most[fit++];
+  }
+  return std::max<std::size_t>(fit, 1);
 }
