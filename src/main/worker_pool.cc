@@ -17,6 +17,12 @@ namespace {
 /// step, which against this much codec work is lost in the noise.
 constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
 
+/// Whether `work` more may start while `held` is in flight: within the
+/// budget, or alone. Written so that no sum can wrap around.
+bool fits_in_budget(std::size_t held, std::size_t work, std::size_t work_budget) {
+  return held == 0 || (held <= work_budget && work <= work_budget - held);
+}
+
 /// The shared state of one loop.
 class Batches {
  public:
@@ -50,7 +56,7 @@ class Batches {
  private:
   /// Waits until `work` more fits in the budget, and counts it in flight.
   void admit(std::size_t work) {
-    const auto fits = [&](std::size_t held) { return held == 0 || held + work <= work_budget_; };
+    const auto fits = [&](std::size_t held) { return fits_in_budget(held, work, work_budget_); };
     std::size_t held = in_flight_.load();
     while (fits(held)) {
       if (in_flight_.compare_exchange_weak(held, held + work)) return;
@@ -122,9 +128,9 @@ std::size_t thread_count_for(const std::vector<std::size_t>& work, std::size_t w
   if (wanted == 0) wanted = work_bytes < LEAST_SHARED_WORK ? 1 : std::thread::hardware_concurrency();
   std::vector<std::size_t> most(std::min(wanted, work.size()));
   std::partial_sort_copy(work.begin(), work.end(), most.begin(), most.end(), std::greater<>());
+  // The largest blocks side by side, each admitted as the loop admits it.
   std::size_t fit = 0;
-  for (std::size_t held = 0;
-       fit < most.size() && (fit == 0 || (held <= work_budget && most[fit] <= work_budget - held));) {
+  for (std::size_t held = 0; fit < most.size() && fits_in_budget(held, most[fit], work_budget);) {
     held += most[fit++];
   }
   return std::max<std::size_t>(fit, 1);
