@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "expected_reports.h"
 #include "filter_properties.h"
@@ -129,6 +130,31 @@ TEST(ReviveCreature, FailuresEndTheRunWithoutANote) {
   ASSERT_FALSE(wrong.data.has_value());
   EXPECT_TRUE(report_message(wrong.data.error())
                   .starts_with(expected::TAG_FAILURE + "[\n    99,\n    114,\n"));
+}
+
+TEST(VerdictOf, RevivedOnlyWhereASuccessfulRunChangedACreature) {
+  const CreatureNotes dead{};
+  const CreatureNotes alive{.not_dead = true, .state = 3};
+  const CreatureNotes alive_with_trigger{.not_dead = true, .state = 1, .locus_cleared = true};
+  const Status success;
+  const Status failure = RunError(Failure::MissingRecord);
+  const struct {
+    const char* run;
+    const Status& result;
+    std::vector<CreatureNotes> creatures;
+    Verdict want;
+  } cases[] = {
+      {"dead creature", success, {dead}, Verdict::Revived},
+      {"alive, then dead", success, {alive, dead}, Verdict::Revived},
+      {"alive with its trigger set", success, {alive_with_trigger}, Verdict::Revived},
+      {"every creature alive", success, {alive, alive}, Verdict::NothingToRevive},
+      {"no creature", success, {}, Verdict::NothingToRevive},
+      // A run that fails after reviving a creature wrote no complete file.
+      {"failed after a dead one", failure, {dead}, Verdict::Failed},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(verdict_of(test.result, test.creatures), test.want) << test.run;
+  }
 }
 
 }  // namespace

@@ -80,3 +80,10 @@ Revival revive_creature(Bytes data, std::uint64_t decode_limit) {
   if (!encoded.has_value()) return {notes, run_error_for(encoded.error())};
   return {notes, std::move(encoded.value())};
 }
+
+Verdict verdict_of(const Status& result, std::span<const CreatureNotes> creatures) {
+  if (!result.has_value()) return Verdict::Failed;
+  const bool changed = std::any_of(creatures.begin(), creatures.end(),
+                                   [](const CreatureNotes& notes) { return notes.revived(); });
+  return changed ? Verdict::Revived : Verdict::NothingToRevive;
+}

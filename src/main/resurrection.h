@@ -83,6 +83,23 @@ struct Revival {
   Expected<Bytes, RunError> data;
 };
 
+/// What a run over one file came to for its player. The page and pray-revive
+/// both show it, and both take it from verdict_of, so that they cannot
+/// disagree.
+enum class Verdict {
+  /// The run succeeded and changed at least one creature.
+  Revived,
+  /// The run succeeded and changed nothing: every creature was alive with
+  /// its death trigger clear, or the file holds none. Its output is the same
+  /// creatures as its input, so no revived file is offered.
+  NothingToRevive,
+  Failed,
+};
+
+/// The verdict on a run that ended in `result`, whose creatures' notes were
+/// `creatures` (RunOptions::on_notes tells them).
+Verdict verdict_of(const Status& result, std::span<const CreatureNotes> creatures);
+
 /// Decodes a CREA block's archive, its payload to at most `decode_limit`
 /// bytes, revives the creature and encodes the archive again. It takes the
 /// block's data so that a report on a wrong archive header can list it
