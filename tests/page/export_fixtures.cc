@@ -92,9 +92,12 @@ ExportShape lilo_export() {
 
 Bytes exported_creature(const ExportShape& shape) {
   const std::string& moniker = shape.moniker;
-  Bytes payload = creature_payload();
-  write_u32_le(payload, window_index() + LIFE_STAGE_OFFSET,
-               static_cast<std::uint32_t>(shape.record_life_stage));
+  Bytes payload = shape.payload;
+  if (payload.empty()) {
+    payload = creature_payload();
+    write_u32_le(payload, window_index() + LIFE_STAGE_OFFSET,
+                 static_cast<std::uint32_t>(shape.record_life_stage));
+  }
   Bytes genome = bytes_of("dna3");
   const Bytes genes = random_bytes(2000);
   genome.insert(genome.end(), genes.begin(), genes.end());

@@ -44,6 +44,9 @@ struct ExportShape {
   StringTags strings;
   /// The background of each PHOT block's photograph, in file order.
   std::vector<std::uint16_t> photos;
+  /// The dead creature's payload; empty for the fixtures' small one, whose
+  /// LifeFaculty record takes record_life_stage.
+  Bytes payload;
 };
 
 /// Lilo, a dead female Norn, adult, from a world whose name holds letters of
