@@ -179,7 +179,7 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
        tag + "[\n    112,\n    114,\n    97,\n    121,\n]\n", Bytes{}},
       {"magic alone", {.input = bytes_of("PRAY")}, 0, "", bytes_of("PRAY")},
       {"incomplete header", {.input = concat({bytes_of("PRAY"), Bytes(143, 'x')})}, 1,
-       error_report(expected::cut_short("1st", "xxxx", std::string(128, 'x'), "2021161081")),
+       error_report(expected::cut_short("1st", "xxxx", std::string(128, 'x'), 2021161081)),
        Bytes{}},
       {"no creature blocks", {.input = pray_file({glst, glst})}, 0, "",
        concat({bytes_of("PRAY"), written_form(glst), written_form(glst)})},
@@ -189,7 +189,7 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
                written_form(plain_block("crea", "x", bytes_of("not an archive")))})},
       {"trailing bytes after the last block",
        {.input = concat({pray_file({glst}), bytes_of("tail")})}, 1,
-       error_report(expected::cut_short("2nd", "tail", "", "at least 140")), Bytes{}},
+       error_report(expected::cut_short("2nd", "tail", "", 140)), Bytes{}},
       // Where no output is given, FailureKeepsEveryEarlierBlockComplete and
       // the property checks look at it block by block.
       {"missing record after revived blocks", {.input = pray_file({glst, alive, no_record, glst})},
