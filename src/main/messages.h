@@ -57,15 +57,15 @@ enum class Failure {
 /// How a failure's report begins, and what the web page is told of it.
 struct FailureText {
   Failure failure;
+  /// Whether the run ends in the fatal stop, exit code 101, instead of the
+  /// "Error: " report.
+  bool fatal = false;
   std::string_view text;
   /// The name of the failure's kind that the web page is told; web/app.js's
   /// FAILURE_MEANINGS says in plain words what each kind means, and a test
   /// holds it to every kind named here. Failures that only the command line
   /// can meet are "other".
   std::string_view page_kind;
-  /// Whether the run ends in the fatal stop, exit code 101, instead of the
-  /// "Error: " report.
-  bool fatal = false;
 };
 
 /// Every failure, in the order of Failure: the one table to add a failure
@@ -127,13 +127,13 @@ inline constexpr FailureText FAILURE_TEXTS[] = {
      .page_kind = "compressor"},
     {.failure = Failure::OsError, .text = "", .page_kind = "os-error"},
     {.failure = Failure::DamagedStream,
+     .fatal = true,
      .text = "Unable to decompress data!: corrupt deflate stream",
-     .page_kind = "damaged-stream",
-     .fatal = true},
+     .page_kind = "damaged-stream"},
     {.failure = Failure::FailedPrinting,
+     .fatal = true,
      .text = "failed printing to stderr: ",
-     .page_kind = "other",
-     .fatal = true},
+     .page_kind = "other"},
 };
 
 // FAILURE_TEXTS holds every failure, in order.
