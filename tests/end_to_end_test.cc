@@ -41,7 +41,7 @@ constexpr bool MEMORY_CAN_BE_LIMITED = true;
 /// Why a test under a memory limit does not run in such a build.
 constexpr const char* NO_LIMIT_UNDER_SANITIZERS =
     "the sanitizers' shadow memory fits under no address-space limit or small control group; "
-    "the release build runs this test";
+    "the release build runs it";
 #endif
 
 /// Runs the executable under test.

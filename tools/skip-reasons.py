@@ -5,8 +5,8 @@
 #
 #   tools/skip-reasons.py BUILD_DIR...
 #
-# Prints a line per skipped test, its name and the reason it printed;
-# nothing where no test was skipped.
+# Prints each reason that tests printed, then the tests that were skipped
+# for it; nothing where no test was skipped.
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -27,10 +27,15 @@ def main(build_dirs):
         results = Path(build_dir) / RESULTS
         if not results.exists():
             continue
+        skipped = {}  # the tests skipped for each reason, in the order run
         for case in ElementTree.parse(results).iter("testcase"):
             if case.find("skipped") is not None:
-                said = reason(case.findtext("system-out") or "")
-                print(f"skipped in {build_dir}: {case.get('name')}: {said or 'no reason printed'}")
+                said = reason(case.findtext("system-out") or "") or "no reason printed"
+                skipped.setdefault(said, []).append(case.get("name"))
+        for said, names in skipped.items():
+            print(f"Skipped in {build_dir}: {said}")
+            for name in names:
+                print(f"    {name}")
 
 
 if __name__ == "__main__":
