@@ -71,17 +71,17 @@ TEST(RunFilter, RefusesAFileThatEndsInsideABlockBeforeDecodingAny) {
     std::string message;
   } cases[] = {
       {"a header cut short", pray_file({header_short}),
-       expected::cut_short("1st", "GLST", "history", "at least 44")},
+       expected::cut_short("1st", "GLST", "history", 44)},
       {"data past the end", pray_file({data_short}),
-       expected::cut_short("1st", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("1st", "PHOT", "photo \\x221\\x22", 6)},
       {"a later block cut short", pray_file({glst, creature_block("dead"), data_short}),
-       expected::cut_short("3rd", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("3rd", "PHOT", "photo \\x221\\x22", 6)},
       {"the twelfth block cut short", pray_file(eleven),
-       expected::cut_short("12th", "GLST", "history", "at least 44")},
+       expected::cut_short("12th", "GLST", "history", 44)},
       {"a cut-short block after a damaged one", pray_file({damaged, data_short}),
-       expected::cut_short("2nd", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("2nd", "PHOT", "photo \\x221\\x22", 6)},
       {"a stored size past any file", pray_file({size_past_any_file}),
-       expected::cut_short("1st", "GENE", "g", "4294967295")},
+       expected::cut_short("1st", "GENE", "g", 4294967295)},
       {"PRAY alone", bytes_of("PRAY"), ""},
       {"a block that ends at the end of the file", pray_file({glst}), ""},
   };

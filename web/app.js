@@ -32,8 +32,8 @@ const FAILURE_MEANINGS = {
   'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
     'file is damaged. Try another copy of it.',
   'cut-short': ({ block }) => `This file is incomplete: it ends inside its ${ordinal(block.place)} ` +
-    `block (type "${block.type}", name "${block.name}"), with ` +
-    `${block.missingIsExact ? '' : 'at least '}${block.missing.toLocaleString()} bytes missing. ` +
+    `block (type "${block.type}", name "${block.name}"), with at least ` +
+    `${block.missing.toLocaleString()} bytes missing. ` +
     'A complete copy of the file is needed: copy it again from where you got it.',
   'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
     'another copy of the file.',

@@ -334,7 +334,7 @@ def incomplete_words(path):
     kind, name = (field.rstrip(b"\0").decode("cp1252")
                   for field in (header[:TYPE_END], header[TYPE_END:NAME_END]))
     ordinal = {1: "1st", 2: "2nd", 3: "3rd"}.get(place, f"{place}th")
-    return f'{ordinal} block (type "{kind}", name "{name}"), with {end - len(data):,} bytes missing'
+    return f'{ordinal} block (type "{kind}", name "{name}"), with at least {end - len(data):,} bytes missing'
 
 
 
