@@ -59,10 +59,11 @@ function ordinal(number) {
   return `${number}${suffix}`;
 }
 
-/** The name of the revived file: `-alive` before the extension of `name`. */
-function revivedName(name) {
-  const dot = name.lastIndexOf('.');
-  return dot > 0 ? `${name.slice(0, dot)}-alive${name.slice(dot)}` : `${name}-alive`;
+/** The name, or the path, of the revived file: `-alive` before the
+ * extension of the last part of `path`. */
+function revivedName(path) {
+  const dot = path.lastIndexOf('.');
+  return dot > path.lastIndexOf('/') + 1 ? `${path.slice(0, dot)}-alive${path.slice(dot)}` : `${path}-alive`;
 }
 
 /** A new element with a class and, where given, its text. */
