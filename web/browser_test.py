@@ -4,13 +4,19 @@ files, picked or dropped, what the page offers for download equals the native
 filter's standard output byte for byte, the text it shows as the program's
 equals its standard error, a file with nothing to revive or no creature is
 said to be so and offered for no download, and a failure is explained by its
-kind; the card of each export shows its creature, and the warning for one
-that died of old age, alone; the .zip of all revived files holds each of
-them and nothing else; axe-core finds nothing wrong with the page in any of
-its states; and a browser that refuses the worker is told what to do with
-the folder. The page is opened from disk and served over HTTP; once loaded,
-it must make no network request. Screenshots of each of these are left in
-the site folder.
+kind; a file cut short is said to be so, with no card of its creature; the
+cards come in the order given, however the workers finish; the card of each
+export shows its creature, and the warning for one that died of old age,
+alone; the .zip of all revived files holds each of them and nothing else;
+a folder with folders in it, dropped through Chromium's own drag and drop or
+chosen with the folder chooser, gives a card for each PRAY file in the order
+of their paths, a line counting the outcomes and the files that are not
+creature files, and a .zip of the revived files under their paths; on a
+phone's screen the drop zone and the choosers come first; axe-core finds
+nothing wrong with the page in any of its states; and a browser that
+refuses the worker is told what to do with the folder. The page is opened
+from disk and served over HTTP; once loaded, it must make no network
+request. Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 """
