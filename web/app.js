@@ -261,10 +261,12 @@ const MEBIBYTE = 1024 * 1024;
 /** The memory that one module instance starts with; a file's summary and
  * its run each have one. */
 const INSTANCE_BYTES = 32 * MEBIBYTE;
-/** What a run holds beside its instance, in times its file's size: the
- * file in the worker and in the module, the data of its creature decoded,
- * which is several times the stored data, and the revived file. */
-const BYTES_PER_FILE_BYTE = 12;
+/** What a file's summary and run hold beyond their instances' starting
+ * memory, in times the file's size: each instance grows to hold the file,
+ * its creature decoded (a creature's data packs to about a fifth) and the
+ * revived file, about 11 times the file's size in all; the worker holds the
+ * file and the revived file too. */
+const BYTES_PER_FILE_BYTE = 24;
 /** The memory the files being revived may take in all, from the device's
  * memory where the browser says it (in gibibytes, at most 8): an eighth of
  * it, or 512 MiB where it is not said. A file larger than all of it is
