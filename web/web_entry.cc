@@ -13,6 +13,7 @@
 
 #include "main/filter_driver.h"
 #include "main/process_setup.h"
+#include "main/resurrection.h"
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
 #include "page/creature_summary.h"
@@ -49,6 +50,11 @@ EM_JS(void, hand_summary_to_page, (const char* json, std::size_t size, const std
   const summary = JSON.parse(UTF8ToString(json, size));
   if (summary.photo) summary.photo.pixels = new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + pixels_size).buffer);
   Module.takeSummary(summary);
+});
+// Module.takeVerdict gets, once the run is over, what it came to for the
+// player: "revived", "nothing-to-revive" or "failed".
+EM_JS(void, hand_verdict_to_page, (const char* verdict), {
+  Module.takeVerdict(UTF8ToString(verdict));
 });
 // How many bytes of standard error the page keeps to show, none where it
 // shows none (the benchmark): a report on a large file that is not PRAY
@@ -112,8 +118,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         return 0;
       });
   // A page has no threads to spare: the module is built without them.
-  RunOptions options{
-      .threads = 1, .memory_budget = memory_budget(), .on_notes = hand_creature};
+  std::vector<CreatureNotes> creatures;
+  RunOptions options{.threads = 1,
+                     .memory_budget = memory_budget(),
+                     .on_notes = [&creatures](const CreatureNotes& notes) {
+                       hand_creature(notes);
+                       creatures.push_back(notes);
+                     }};
 
   Status result = RunError(Failure::OutOfMemory);
   try {
@@ -130,5 +141,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         failure_json(result.error(), static_cast<std::size_t>(shown_error_bytes()));
     hand_failure_to_page(json.data(), json.size());
   }
+  hand_verdict_to_page(verdict_name(verdict_of(result, creatures)));
   return exit_code;
 }

@@ -95,3 +95,15 @@ std::string summary_json(const CreatureSummary& summary) {
       .object("photo", photo)
       .str();
 }
+
+const char* verdict_name(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Revived:
+      return "revived";
+    case Verdict::NothingToRevive:
+      return "nothing-to-revive";
+    case Verdict::Failed:
+      break;
+  }
+  return "failed";
+}

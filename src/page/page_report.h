@@ -28,4 +28,8 @@ std::string failure_json(const RunError& error, std::size_t shown_size);
 /// photograph only its size, since its pixels go beside the JSON.
 std::string summary_json(const CreatureSummary& summary);
 
+/// The page's name for `verdict`: "revived", "nothing-to-revive" or
+/// "failed".
+const char* verdict_name(Verdict verdict);
+
 #endif  // PRAY_RESURRECT_PAGE_PAGE_REPORT_H_
