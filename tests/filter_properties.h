@@ -11,7 +11,7 @@
 
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
-#include "main/run_options.h"
+#include "main/run_plan.h"
 #include "parsers/bytes.h"
 
 /// The threads the property checks run the filter with besides one.
