@@ -48,7 +48,7 @@ TEST(FilterProperties, HoldForEveryInputThatEverFailed) {
     const char* target;
     std::string (*check)(ByteView);
   } checks[] = {
-      {"filter", [](ByteView input) { return check_filter_run(input); }},
+      {"filter", check_filter_fuzz_input},
       {"pray_file", check_pray_file_parse},
       {"creature_archive", check_creature_revival},
   };
