@@ -27,8 +27,10 @@ namespace {
 /// What OutputSlabs keeps, and the page release_input gives back.
 constexpr std::size_t LARGEST_KEPT = std::size_t{16} * 1024;
 constexpr std::size_t PAGE = 4096;
-/// How often each timed step is repeated over all the files.
+/// How often each timed step is repeated over all the files; the codec work,
+/// far longer, CODEC_ROUNDS times.
 constexpr int ROUNDS = 20;
+constexpr int CODEC_ROUNDS = 5;
 
 double cpu_seconds() {
   timespec now{};
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
   double kept = 0;
   double fresh = 0;
-  for (int round = 0; round < ROUNDS / 4; ++round) {
+  for (int round = 0; round < CODEC_ROUNDS; ++round) {
     start = cpu_seconds();
     codec_work(files, false);
     kept += cpu_seconds() - start;
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     codec_work(files, true);
     fresh += cpu_seconds() - start;
   }
-  const double per_file = 1e6 / ((ROUNDS / 4) * static_cast<double>(files.size()));
+  const double per_file = 1e6 / (CODEC_ROUNDS * static_cast<double>(files.size()));
   std::printf("per file, CPU microseconds: budget probe %.1f, parallel loop without work %.2f, "
               "codec work with its state kept %.0f, made for each block %.0f\n",
               probe * 1e6, loop * 1e6, kept * per_file, fresh * per_file);

@@ -409,7 +409,7 @@ std::string check_creature_revival(ByteView block_data) {
 }
 
 std::string check_filter_fuzz_input(ByteView input) {
-  constexpr std::uint64_t ROOM_STEP = 3 * 1024;
+  constexpr std::uint64_t ROOM_STEP = std::uint64_t{3} * 1024;
   const unsigned last = input.empty() ? 0 : input.back();
   const std::uint64_t held = std::uint64_t{input.size()} * 2;
   const std::uint64_t memory_budget =
