@@ -154,8 +154,8 @@ TEST(RunFilter, ABlockPastItsThreadsShareIsDoneAgainAloneWithinTheWholeRoom) {
   // all four fit the work budget side by side and four threads run, each
   // with a quarter of the room: every block runs out of its share, and only
   // done again alone, within the whole room, does it fit.
-  constexpr std::size_t DECODED = 60 * 1024;
-  constexpr std::uint64_t ROOM = 100 * 1024;
+  constexpr std::size_t DECODED = std::size_t{60} * 1024;
+  constexpr std::uint64_t ROOM = std::uint64_t{100} * 1024;
   const Bytes stream = zlib_stream(Bytes(DECODED, 0));
   const Bytes input = pray_file(std::vector<Bytes>(4, raw_block("PHOT", "p", stream, 1, 1)));
   const std::uint64_t budget = std::uint64_t{input.size()} * 2 + ROOM;
