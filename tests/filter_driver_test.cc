@@ -149,4 +149,26 @@ TEST(RunFilter, WarnsOfOldAgeAfterTheOtherNotesWhetherDeadOrNot) {
   }
 }
 
+TEST(RunFilter, ABlockPastItsThreadsShareIsDoneAgainAloneWithinTheWholeRoom) {
+  // Each block decodes to 60 KiB but its size field claims 1 byte, so that
+  // all four fit the work budget side by side and four threads run, each
+  // with a quarter of the room: every block runs out of its share, and only
+  // done again alone, within the whole room, does it fit.
+  constexpr std::size_t DECODED = std::size_t{60} * 1024;
+  constexpr std::uint64_t ROOM = std::uint64_t{100} * 1024;
+  const Bytes stream = zlib_stream(Bytes(DECODED, 0));
+  const Bytes input = pray_file(std::vector<Bytes>(4, raw_block("PHOT", "p", stream, 1, 1)));
+  const std::uint64_t budget = std::uint64_t{input.size()} * 2 + ROOM;
+  const MemoryRun unlimited = run_filter_in_memory(input, {.threads = 1, .on_notes = {}});
+  ASSERT_EQ(unlimited.exit_code, 0);
+  const MemoryRun shared = run_filter_in_memory(
+      input, {.threads = 4, .memory_budget = budget, .on_notes = {}});
+  EXPECT_EQ(shared.exit_code, 0) << shared.err;
+  EXPECT_EQ(shared.out, unlimited.out);
+  // Past the whole room it is out of memory, however it is done.
+  const MemoryRun past = run_filter_in_memory(
+      input, {.threads = 4, .memory_budget = budget - ROOM + DECODED - 1, .on_notes = {}});
+  EXPECT_EQ(past.err, expected::error_report(expected::OUT_OF_MEMORY));
+}
+
 }  // namespace

@@ -37,16 +37,17 @@ Bytes export_number(int number) {
 // A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   if (argc < 2) {
-    std::fputs("usage: make-export-folder DIR [COUNT]\n", stderr);
+    (void)std::fputs("usage: make-export-folder DIR [COUNT]\n", stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const int count = argc > 2 ? std::atoi(argv[2]) : DEFAULT_COUNT;
+  const int count =
+      argc > 2 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : DEFAULT_COUNT;
   std::filesystem::create_directories(folder);
   for (int number = 1; number <= count; ++number) {
     const Bytes file = export_number(number);
     char name[32];
-    std::snprintf(name, sizeof name, "norn-%03d.creature", number);
+    (void)std::snprintf(name, sizeof name, "norn-%03d.creature", number);
     std::ofstream(folder / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
