@@ -372,10 +372,7 @@ function heard(worker, data) {
   jobOf.delete(worker);
   heldBytes -= job.cost;
   idle.push(worker);
-  if (data.kind === 'done' && job.fromFolder && data.failure?.kind === 'not-pray-file') {
-    item.remove();
-    ++tally.notCreature;
-  } else if (data.kind === 'done') {
+  if (data.kind === 'done') {
     showOutcome(job, data);
     ++tally[data.verdict];
     item.hidden = false;
@@ -421,12 +418,36 @@ function startWaiting() {
   }
 }
 
+/** The four bytes every PRAY file begins with. */
+const PRAY_MAGIC = 'PRAY';
+
+/** Whether `file` begins as a PRAY file does, read from its first four bytes
+ * alone: a large file in a folder that is not one (a video, say) is then
+ * only counted, never read whole. A file that cannot be read is taken to
+ * be one, so that its run says why it cannot be read. */
+async function beginsAsPray(file) {
+  try {
+    const magic = new Uint8Array(await file.slice(0, PRAY_MAGIC.length).arrayBuffer());
+    return String.fromCharCode(...magic) === PRAY_MAGIC;
+  } catch {
+    return true;
+  }
+}
+
 /** Adds a card for each of `given` to the list, in their order, and has
  * them revived. Each is a file, its path (its name, or where it is in the
  * folder given) and whether it came in a folder, whose card shows once its
- * file is found to be a creature file. */
-function reviveAll(given) {
-  for (const { file, path, fromFolder } of given) {
+ * file is found to be a creature file; a file in a folder that does not
+ * begin as a PRAY file is only counted. */
+async function reviveAll(given) {
+  const creatureFiles = await Promise.all(given.map(({ file, fromFolder }) =>
+    !fromFolder || beginsAsPray(file)));
+  given.forEach(({ file, path, fromFolder }, index) => {
+    ++tally.given;
+    if (!creatureFiles[index]) {
+      ++tally.notCreature;
+      return;
+    }
     const item = element('li', 'file');
     item.append(element('h2', 'name', path));
     const progress = element('p', 'progress');
@@ -437,8 +458,7 @@ function reviveAll(given) {
     results.append(item);
     const cost = 2 * INSTANCE_BYTES + BYTES_PER_FILE_BYTE * file.size;
     waiting.push({ id: nextId++, file, path, fromFolder, item, cost });
-    ++tally.given;
-  }
+  });
   showTally();
   startWaiting();
 }
