@@ -11,6 +11,6 @@ int main() {
   const int exit_code =
       finish_run(streams, prepare_process() ? run_filter(streams, options)
                                                    : Status(RunError(Failure::OutOfMemory)));
-  hold_console_window();
+  hold_console_window(filter_window_hint());
   return exit_code;
 }

@@ -1,0 +1,198 @@
+// Reviving files beside themselves: one file's work at a time, the filter
+// over memory streams, the verdict from verdict_of, and a new file placed
+// only whole.
+#include "main/revive_files.h"
+
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/filter_driver.h"
+#include "main/messages.h"
+#include "main/resurrection.h"
+#include "main/run_outcome.h"
+#include "main/stream_io.h"
+
+namespace {
+
+/// What a writer into memory returns where the memory for the bytes could
+/// not be had; the run then fails, and the flag beside it says why.
+constexpr int NO_MEMORY_FOR_OUTPUT = -1;
+
+/// The reason a failed run gives, on one line: never the bytes that the
+/// filter's report on a wrong tag lists.
+std::string reason_for(const RunError& error) {
+  switch (error.failure()) {
+    case Failure::WrongTag:
+      return std::string(error.format_source() == FormatSource::PrayContainer
+                             ? NOT_CREATURE_FILE
+                             : NOT_CREATURE_ARCHIVE);
+    case Failure::DamagedStream:
+      return std::string(DAMAGED_FILE) + std::string(failure_text(error.failure()).text);
+    default:
+      break;
+  }
+  std::string message;
+  BufferedOutput collected([&message](ByteView bytes) {
+    message.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return 0;
+  });
+  write_message(collected, error);
+  (void)collected.flush();
+  return message;
+}
+
+/// "nothing to revive" with the creatures' states, or that there is none.
+std::string nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
+  if (creatures.empty()) return std::string(NO_CREATURE);
+  std::string text(NOTHING_TO_REVIVE);
+  for (std::size_t i = 0; i < creatures.size(); ++i) {
+    if (i != 0) text.append(REVIVE_STATE_SEPARATOR);
+    text.append(std::to_string(creatures[i].state));
+  }
+  return text.append(NOTHING_TO_REVIVE_END);
+}
+
+}  // namespace
+
+SystemPath revived_name(const SystemPath& input, std::size_t number) {
+  SystemPath name = input.parent_path() / input.stem();
+  name += "-alive";
+  if (number > 1) {
+    name += "-";
+    name += std::to_string(number);
+  }
+  name += input.extension();
+  return name;
+}
+
+Reviver::Reviver(RunOptions options, std::function<void(std::string_view)> print)
+    : options_(std::move(options)), print_(std::move(print)) {}
+
+void Reviver::print_line(const SystemPath& path, std::string_view text) {
+  std::string line = shown_name(path);
+  line.append(REVIVE_NAME_END).append(text).append("\n");
+  print_(line);
+}
+
+void Reviver::revive_path(const SystemPath& path) {
+  if (look_at(path).kind != EntryKind::Folder) {
+    revive_file(path);
+    return;
+  }
+  std::vector<SystemPath> entries;
+  if (const int error = list_folder(path, entries); error != 0) {
+    print_line(path, std::string(CANNOT_LIST) + describe_os_error(error));
+    ++counts_.failed;
+    return;
+  }
+  if (entries.empty()) print_line(path, EMPTY_FOLDER);
+  for (const SystemPath& entry : entries) {
+    if (look_at(entry).kind == EntryKind::Folder) {
+      print_line(entry, SKIPPED_FOLDER);
+    } else {
+      revive_file(entry);
+    }
+  }
+}
+
+void Reviver::revive_file(const SystemPath& path) {
+  const auto fail = [&](std::string_view reason) {
+    print_line(path, std::string(NOT_REVIVED).append(reason));
+    ++counts_.failed;
+  };
+  InputFile input(path);
+  if (input.error() == NOT_REGULAR_FILE) return fail(NOT_A_FILE);
+  if (input.error() != 0) return fail(std::string(CANNOT_READ) + describe_os_error(input.error()));
+  if (written_.contains(input.identity())) return print_line(path, SKIPPED_OUTPUT);
+  if (!read_.insert(input.identity()).second) return print_line(path, SKIPPED_SAME_FILE);
+
+  // The file is read straight into the run's buffer, and the output kept
+  // until the verdict, so that nothing is written where there is nothing
+  // to revive.
+  const std::uint64_t size = input.size();
+  const std::size_t input_size = size > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(size);
+  int read_error = 0;
+  Bytes output;
+  bool output_out_of_memory = false;
+  ProcessStreams streams = memory_streams(
+      input_size,
+      [&](std::uint8_t* into) { read_error = input.read_exactly(into, input_size); },
+      [&](ByteView bytes) {
+        try {
+          output.insert(output.end(), bytes.begin(), bytes.end());
+        } catch (const std::bad_alloc&) {
+          // The one place this program's own memory runs out: the run then
+          // stops, and frees what it holds.
+          output_out_of_memory = true;
+          return NO_MEMORY_FOR_OUTPUT;
+        }
+        return 0;
+      },
+      [](ByteView) { return 0; });
+  std::vector<CreatureNotes> creatures;
+  RunOptions options = options_;
+  options.on_notes = [&creatures](const CreatureNotes& notes) { creatures.push_back(notes); };
+  const Status result = run_filter(streams, options);
+
+  if (read_error == FILE_CHANGED) return fail(CHANGED_WHILE_READ);
+  if (read_error != 0) return fail(std::string(CANNOT_READ) + describe_os_error(read_error));
+  if (output_out_of_memory) return fail(failure_text(Failure::OutOfMemory).text);
+  switch (verdict_of(result, creatures)) {
+    case Verdict::Failed:
+      return fail(reason_for(result.error()));
+    case Verdict::NothingToRevive:
+      print_line(path, nothing_to_revive_text(creatures));
+      ++counts_.nothing_to_revive;
+      break;
+    case Verdict::Revived: {
+      NewFile file(path);
+      int error = file.error();
+      if (error == 0) error = file.write_and_close(output);
+      output = Bytes();
+      SystemPath target;
+      for (std::size_t number = 1; error == 0; ++number) {
+        target = revived_name(path, number);
+        if (look_at(target).error == 0) continue;
+        error = file.place_as(target);
+        if (error == 0) break;
+        // Taken between the look and the rename: the next name.
+        if (error == ALREADY_EXISTS) error = 0;
+      }
+      if (error != 0) return fail(std::string(CANNOT_WRITE) + describe_os_error(error));
+      written_.insert(file.identity());
+      print_line(path, std::string(REVIVED_INTO) + shown_name(target.filename()));
+      ++counts_.revived;
+      break;
+    }
+  }
+  for (const CreatureNotes& notes : creatures) {
+    if (!notes.old_age) continue;
+    print_(std::string(REVIVE_INDENT).append(OLD_AGE_NOTE).append("\n"));
+    break;
+  }
+}
+
+void Reviver::print_summary() {
+  if (counts_.revived + counts_.nothing_to_revive + counts_.failed <= 1) return;
+  print_(std::to_string(counts_.revived)
+             .append(SUMMARY_REVIVED)
+             .append(std::to_string(counts_.nothing_to_revive))
+             .append(SUMMARY_NOTHING)
+             .append(std::to_string(counts_.failed))
+             .append(SUMMARY_NOT_REVIVED)
+             .append("\n"));
+}
+
+int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
+                 const std::function<void(std::string_view)>& print) {
+  if (paths.empty()) {
+    print(std::string(REVIVE_USAGE).append("\n"));
+    return ERROR_EXIT_CODE;
+  }
+  Reviver reviver(options, print);
+  for (const SystemPath& path : paths) reviver.revive_path(path);
+  reviver.print_summary();
+  return reviver.counts().failed == 0 ? SUCCESS_EXIT_CODE : ERROR_EXIT_CODE;
+}
