@@ -79,8 +79,9 @@ int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries);
 /// in; removed, if it was not placed, when it goes.
 class NewFile {
  public:
-  /// Creates the temporary file beside `near`, exclusively, under a name
-  /// no other file has: ".NAME.N.pray-revive" for the first free N.
+  /// Creates the temporary file in the folder of `near`, exclusively, under
+  /// a name no other file has: ".pray-revive-N.tmp" for the first free N,
+  /// short, so that any name that fits beside it fits there.
   explicit NewFile(const SystemPath& near);
   ~NewFile();
   NewFile(const NewFile&) = delete;

@@ -116,9 +116,8 @@ int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {
 }
 
 NewFile::NewFile(const SystemPath& near) : handle_(NO_DESCRIPTOR) {
-  const std::string stem = "." + near.filename().native() + ".";
   for (unsigned number = 1;; ++number) {
-    temporary_ = near.parent_path() / (stem + std::to_string(number) + ".pray-revive");
+    temporary_ = near.parent_path() / (".pray-revive-" + std::to_string(number) + ".tmp");
     const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
     if (fd >= 0) {
       handle_ = fd;
