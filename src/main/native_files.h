@@ -79,10 +79,10 @@ int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries);
 /// in; removed, if it was not placed, when it goes.
 class NewFile {
  public:
-  /// Creates the temporary file in the folder of `near`, exclusively, under
+  /// Creates the temporary file in the folder of `beside`, exclusively, under
   /// a name no other file has: ".pray-revive-N.tmp" for the first free N,
   /// short, so that any name that fits beside it fits there.
-  explicit NewFile(const SystemPath& near);
+  explicit NewFile(const SystemPath& beside);
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;

@@ -115,9 +115,9 @@ int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {
   return 0;
 }
 
-NewFile::NewFile(const SystemPath& near) : handle_(NO_DESCRIPTOR) {
+NewFile::NewFile(const SystemPath& beside) : handle_(NO_DESCRIPTOR) {
   for (unsigned number = 1;; ++number) {
-    temporary_ = near.parent_path() / (".pray-revive-" + std::to_string(number) + ".tmp");
+    temporary_ = beside.parent_path() / (".pray-revive-" + std::to_string(number) + ".tmp");
     const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
     if (fd >= 0) {
       handle_ = fd;

@@ -139,10 +139,10 @@ int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {
   return 0;
 }
 
-NewFile::NewFile(const SystemPath& near) : handle_(NO_HANDLE) {
+NewFile::NewFile(const SystemPath& beside) : handle_(NO_HANDLE) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned number = 1;; ++number) {
-    temporary_ = near.parent_path() / (L".pray-revive-" + std::to_wstring(number) + L".tmp");
+    temporary_ = beside.parent_path() / (L".pray-revive-" + std::to_wstring(number) + L".tmp");
     handle = CreateFileW(long_path(temporary_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) break;
