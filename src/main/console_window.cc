@@ -11,19 +11,18 @@
 #define PRAY_RESURRECT_PAGE_URL ""
 #endif
 
-std::string filter_window_hint() {
-  // The address the build was given (PRAY_RESURRECT_PAGE_URL in CMake).
+std::string_view page_address() {
   constexpr std::string_view PAGE_URL = PRAY_RESURRECT_PAGE_URL;
-  return std::string(HOLD_WINDOW_HINT) +
-         std::string(PAGE_URL.empty() ? PAGE_ADDRESS_UNKNOWN : PAGE_URL);
+  return PAGE_URL.empty() ? PAGE_ADDRESS_UNKNOWN : PAGE_URL;
 }
 
-void hold_console_window(std::string_view lead) {
+void hold_console_window(std::initializer_list<std::string_view> lead) {
   if (!is_terminal(STANDARD_INPUT_FD) || !console_is_own_window()) return;
-  std::string prompt;
-  if (!lead.empty()) prompt.append(lead).append("\n");
-  prompt.append(PRESS_ENTER_MESSAGE).append("\n");
-  (void)write_all(STANDARD_ERROR_FD, text_bytes(prompt));
+  constexpr std::string_view LINE_END = "\n";
+  for (const std::string_view piece : lead) (void)write_all(STANDARD_ERROR_FD, text_bytes(piece));
+  if (lead.size() != 0) (void)write_all(STANDARD_ERROR_FD, text_bytes(LINE_END));
+  (void)write_all(STANDARD_ERROR_FD, text_bytes(PRESS_ENTER_MESSAGE));
+  (void)write_all(STANDARD_ERROR_FD, text_bytes(LINE_END));
   // The console hands over a line only once Enter is pressed.
   std::array<std::uint8_t, 256> line{};
   (void)read_some(STANDARD_INPUT_FD, line.data(), line.size());

@@ -4,18 +4,19 @@
 #ifndef PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_
 #define PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_
 
-#include <string>
+#include <initializer_list>
 #include <string_view>
 
-/// The filter's hint in such a window, which a start there gave no file:
-/// pray-revive's name and the web page's address, or where to find it.
-std::string filter_window_hint();
+/// The web page's address as the build was given it (PRAY_RESURRECT_PAGE_URL
+/// in CMake), or where to find it.
+std::string_view page_address();
 
 /// Where standard input is a console window of the process's own
-/// (console_is_own_window), writes `lead`, unless it is empty, and "Press
-/// Enter to close this window." to standard error, each on a line, and
-/// waits for Enter. In a terminal or a script, and outside Windows, it does
-/// nothing.
-void hold_console_window(std::string_view lead);
+/// (console_is_own_window), writes the pieces of `lead` as one line, unless
+/// there are none, and "Press Enter to close this window." to standard
+/// error, and waits for Enter. In a terminal or a script, and outside
+/// Windows, it does nothing. It allocates nothing, so that it works after
+/// a run that ran out of memory.
+void hold_console_window(std::initializer_list<std::string_view> lead);
 
 #endif  // PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_

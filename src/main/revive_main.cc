@@ -21,7 +21,8 @@ int revive_arguments(int argc, Character* argv[]) {
     options.memory_budget = memory_budget();
     exit_code = revive_paths(paths, options, [](std::string_view line) { (void)write_text(line); });
   } else {
-    (void)write_text(std::string(failure_text(Failure::OutOfMemory).text).append("\n"));
+    (void)write_text(failure_text(Failure::OutOfMemory).text);
+    (void)write_text("\n");
   }
   hold_console_window({});
   return exit_code;
