@@ -43,11 +43,13 @@ if(WIN32)
   endforeach()
   # The player's guide is the README's, so that the two cannot drift apart,
   # with the web page's address where the build was given it.
+  # A file that changes with the address, for the guide to depend on.
+  file(CONFIGURE OUTPUT page-url.txt CONTENT "${PRAY_RESURRECT_PAGE_URL}")
   add_custom_command(OUTPUT README.txt
     COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
       -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt "-DPAGE_URL=${PRAY_RESURRECT_PAGE_URL}"
       -P ${PROJECT_SOURCE_DIR}/cmake/player_guide.cmake
-    DEPENDS README.md cmake/player_guide.cmake
+    DEPENDS README.md cmake/player_guide.cmake ${PROJECT_BINARY_DIR}/page-url.txt
     VERBATIM)
   add_custom_target(player-guide ALL DEPENDS README.txt)
   list(APPEND player_texts ${PROJECT_BINARY_DIR}/README.txt)
