@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "export_fixtures.h"
 #include "fixtures.h"
 #include "main/filter_driver.h"
 #include "main/messages.h"
@@ -210,6 +211,15 @@ TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
               std::string::npos)
         << shown_;
   }
+}
+
+TEST_F(ReviveFolder, TheRevivedLineNamesTheCreatureWhereTheFileDoes) {
+  const fs::path lilo = folder_ / "lilo.creature";
+  write_file(lilo, exported_creature(lilo_export()));
+  EXPECT_EQ(revive({lilo}), 0);
+  EXPECT_EQ(shown_, line(lilo, std::string(REVIVED_INTO) + "lilo-alive.creature" +
+                                   std::string(CREATURE_NAME_START) + "Lilo" +
+                                   std::string(CREATURE_NAME_END)));
 }
 
 TEST_F(ReviveFolder, ATakenNameIsNeverWrittenOver) {

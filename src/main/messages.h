@@ -139,8 +139,11 @@ inline constexpr std::string_view REVIVE_USAGE =
     "in a terminal: pray-revive FILE-OR-FOLDER...";
 inline constexpr std::string_view REVIVE_NAME_END = ": ";
 inline constexpr std::string_view REVIVE_INDENT = "  ";
-/// Followed by the new file's name.
+/// Followed by the new file's name, then, where the file names its
+/// creature, CREATURE_NAME_START, the name and CREATURE_NAME_END.
 inline constexpr std::string_view REVIVED_INTO = "revived into ";
+inline constexpr std::string_view CREATURE_NAME_START = " (";
+inline constexpr std::string_view CREATURE_NAME_END = ")";
 /// Followed by the creatures' states, REVIVE_STATE_SEPARATOR between them,
 /// and NOTHING_TO_REVIVE_END.
 inline constexpr std::string_view NOTHING_TO_REVIVE =

@@ -13,6 +13,8 @@
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
 #include "main/stream_io.h"
+#include "page/creature_summary.h"
+#include "page/json_object.h"
 
 namespace {
 
@@ -52,6 +54,18 @@ std::string nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) 
     text.append(std::to_string(creatures[i].state));
   }
   return text.append(NOTHING_TO_REVIVE_END);
+}
+
+/// The creature's name as the information block of `file` gives it, in
+/// UTF-8; empty where it gives none, or where the memory to read it cannot
+/// be had: the line is then shorter, and the file revived all the same.
+std::string creature_name(ByteView file) {
+  try {
+    const CreatureSummary summary = summarise_creature(file);
+    if (summary.name) return utf8_from_cp1252(*summary.name);
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
 }
 
 }  // namespace
@@ -150,6 +164,7 @@ void Reviver::revive_file(const SystemPath& path) {
       NewFile file(path);
       int error = file.error();
       if (error == 0) error = file.write_and_close(output);
+      const std::string creature = error == 0 ? creature_name(output) : std::string();
       output = Bytes();
       SystemPath target;
       for (std::size_t number = 1; error == 0; ++number) {
@@ -162,7 +177,9 @@ void Reviver::revive_file(const SystemPath& path) {
       }
       if (error != 0) return fail(std::string(CANNOT_WRITE) + describe_os_error(error));
       written_.insert(file.identity());
-      print_line(path, std::string(REVIVED_INTO) + shown_name(target.filename()));
+      std::string text = std::string(REVIVED_INTO) + shown_name(target.filename());
+      if (!creature.empty()) text.append(CREATURE_NAME_START).append(creature).append(CREATURE_NAME_END);
+      print_line(path, text);
       ++counts_.revived;
       break;
     }
