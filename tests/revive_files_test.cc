@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -294,20 +295,35 @@ TEST_F(ReviveFolder, ALockedFileFailsAlone) {
 }
 #else
 TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "run as root, who may write into a read-only folder";
-  }
   const fs::path shut = folder_ / "shut";
   fs::create_directory(shut);
   write_file(shut / "Norn.creature", dead_file());
   write_file(folder_ / "Ettin.creature", dead_file());
   ASSERT_EQ(chmod(shut.c_str(), 0555), 0);
-
-  EXPECT_EQ(revive({shut / "Norn.creature", folder_ / "Ettin.creature"}), 1);
-  EXPECT_NE(shown_.find(shown_name(shut / "Norn.creature") + ": " + std::string(NOT_REVIVED) +
-                        std::string(CANNOT_WRITE)),
-            std::string::npos)
-      << shown_;
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  const auto revive_and_say = [&] {
+    const int exit_code = revive({shut / "Norn.creature", folder_ / "Ettin.creature"});
+    return exit_code == 1 && shown_.find(shown_name(shut / "Norn.creature") + ": " +
+                                         std::string(NOT_REVIVED) + std::string(CANNOT_WRITE)) !=
+                                 std::string::npos;
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(revive_and_say()) << shown_;
+  } else {
+    // Root may write into any folder: the run is made as nobody, in a child.
+    constexpr uid_t NOBODY = 65534;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(2);
+      _exit(revive_and_say() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as nobody: 1 for the wrong line or exit code, 2 "
+                                         "where it could not become nobody";
+  }
   EXPECT_EQ(names_in(shut), (std::vector<fs::path>{"Norn.creature"}));
   EXPECT_EQ(read_file(folder_ / "Ettin-alive.creature"), filter_output(dead_file()));
 }
