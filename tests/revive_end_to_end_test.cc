@@ -37,7 +37,7 @@ TEST(PrayReviveExecutable, RevivesAFolderAsTheFilterWouldAndSaysSoLineByLine) {
   write_file(folder / "example.pray", example);
   write_file(folder / "alive.creature",
              pray_file({creature_block("alive", {.state = 1, .locus_bits = 0})}));
-  write_file(folder / "photo.png", random_bytes(100 * 1000));
+  write_file(folder / "photo.png", random_bytes(std::size_t{100} * 1000));
 
   const Outcome revived =
       run_process(PRAY_REVIVE_EXECUTABLE, {.in = Stream::Closed, .arguments = {folder.string()}});

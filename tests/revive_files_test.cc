@@ -135,7 +135,7 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
   write_file(folder_ / "b-alive.creature",
              pray_file({creature_block("alive", {.state = 3, .locus_bits = 0})}));
   // A megabyte that is not PRAY: one line, never its bytes.
-  write_file(folder_ / "c-photo.png", random_bytes(1024 * 1024));
+  write_file(folder_ / "c-photo.png", random_bytes(std::size_t{1024} * 1024));
   write_file(folder_ / "d-cut.creature", Bytes(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2)));
   write_file(folder_ / "e-old.creature",
              pray_file({creature_block("old", {.life_stage = OLD_AGE_LIFE_STAGE})}));
@@ -194,7 +194,7 @@ TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
   ASSERT_GT((folder_ / names.back()).native().size(), 260U);
 #ifndef _WIN32
   // On POSIX a name is bytes, UTF-8 or not.
-  names.push_back("latin1 \xD1\xF6rn.creature");
+  names.emplace_back("latin1 \xD1\xF6rn.creature");
 #endif
   const Bytes dead = dead_file();
   const Bytes revived = filter_output(dead);

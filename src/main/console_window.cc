@@ -12,8 +12,8 @@
 #endif
 
 std::string_view page_address() {
-  constexpr std::string_view PAGE_URL = PRAY_RESURRECT_PAGE_URL;
-  return PAGE_URL.empty() ? PAGE_ADDRESS_UNKNOWN : PAGE_URL;
+  constexpr const char* PAGE_URL = PRAY_RESURRECT_PAGE_URL;
+  return *PAGE_URL == '\0' ? PAGE_ADDRESS_UNKNOWN : std::string_view(PAGE_URL);
 }
 
 void hold_console_window(std::initializer_list<std::string_view> lead) {

@@ -6,12 +6,12 @@
 #ifndef PRAY_RESURRECT_MAIN_NATIVE_FILES_H_
 #define PRAY_RESURRECT_MAIN_NATIVE_FILES_H_
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "parsers/bytes.h"
@@ -27,7 +27,9 @@ enum class EntryKind { File, Folder, Other };
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t index = 0;
-  auto operator<=>(const FileIdentity&) const = default;
+  friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
+    return std::tie(a.device, a.index) < std::tie(b.device, b.index);
+  }
 };
 
 /// What `path` names, following links; `error` is set where it cannot be
@@ -56,7 +58,7 @@ class InputFile {
   FileIdentity identity() const { return identity_; }
   /// Reads exactly `count` bytes from where the last read ended; a file
   /// that ends first fails as FILE_CHANGED.
-  int read_exactly(std::uint8_t* into, std::size_t count);
+  int read_exactly(std::uint8_t* into, std::size_t count) const;
 
  private:
   std::intptr_t handle_;

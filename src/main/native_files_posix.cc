@@ -1,12 +1,12 @@
 // Files by name on POSIX: names are bytes, taken as they are.
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "main/native_files.h"
@@ -81,7 +81,7 @@ InputFile::~InputFile() {
   if (handle_ != NO_DESCRIPTOR) (void)close_descriptor(descriptor(handle_));
 }
 
-int InputFile::read_exactly(std::uint8_t* into, std::size_t count) {
+int InputFile::read_exactly(std::uint8_t* into, std::size_t count) const {
   std::size_t done = 0;
   while (done < count) {
     const Transfer read = read_some(descriptor(handle_), into + done, count - done);

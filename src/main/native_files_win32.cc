@@ -79,7 +79,7 @@ EntryLook look_at(const SystemPath& path) {
 InputFile::InputFile(const SystemPath& path) : handle_(NO_HANDLE) {
   // Other readers may share the file; a writer may not, nor may one open it
   // for writing while it is read.
-  const HANDLE handle = CreateFileW(long_path(path).c_str(), GENERIC_READ,
+  HANDLE handle = CreateFileW(long_path(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -102,7 +102,7 @@ InputFile::~InputFile() {
   if (handle_ != NO_HANDLE) CloseHandle(as_handle(handle_));
 }
 
-int InputFile::read_exactly(std::uint8_t* into, std::size_t count) {
+int InputFile::read_exactly(std::uint8_t* into, std::size_t count) const {
   std::size_t done = 0;
   while (done < count) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, MAX_TRANSFER));
@@ -119,7 +119,7 @@ int InputFile::read_exactly(std::uint8_t* into, std::size_t count) {
 int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {
   entries.clear();
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((long_path(folder) + L"\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW((long_path(folder) + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     const int error = failure_code();
     // A drive's top folder has no "." to find.
@@ -168,7 +168,7 @@ NewFile::~NewFile() {
 }
 
 int NewFile::write_and_close(ByteView bytes) {
-  const HANDLE handle = as_handle(handle_);
+  HANDLE handle = as_handle(handle_);
   int error = 0;
   for (std::size_t done = 0; error == 0 && done < bytes.size();) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, MAX_TRANSFER));
@@ -198,7 +198,7 @@ int NewFile::place_as(const SystemPath& target) {
 std::string shown_name(const SystemPath& path) { return utf8_of(path.native()); }
 
 int write_text(std::string_view text) {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (output == nullptr || output == INVALID_HANDLE_VALUE || GetConsoleMode(output, &mode) == 0) {
     return write_all(STANDARD_OUTPUT_FD, text_bytes(text));
