@@ -3,6 +3,7 @@
 // only whole.
 #include "main/revive_files.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -56,6 +57,11 @@ std::string nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) 
   return text.append(NOTHING_TO_REVIVE_END);
 }
 
+bool any_old_age(std::span<const CreatureNotes> creatures) {
+  return std::any_of(creatures.begin(), creatures.end(),
+                     [](const CreatureNotes& notes) { return notes.old_age; });
+}
+
 /// The creature's name as the information block of `file` gives it, in
 /// UTF-8; empty where it gives none, or where the memory to read it cannot
 /// be had: the line is then shorter, and the file revived all the same.
@@ -69,6 +75,23 @@ std::string creature_name(ByteView file) {
 }
 
 }  // namespace
+
+Placement place_revived(const SystemPath& input, ByteView output) {
+  NewFile file(input);
+  Placement placed;
+  placed.error = file.error();
+  if (placed.error == 0) placed.error = file.write_and_close(output);
+  for (std::size_t number = 1; placed.error == 0; ++number) {
+    placed.target = revived_name(input, number);
+    if (look_at(placed.target).error == 0) continue;
+    placed.error = file.place_as(placed.target);
+    if (placed.error == 0) break;
+    // Taken between the look and the rename: the next name.
+    if (placed.error == ALREADY_EXISTS) placed.error = 0;
+  }
+  placed.identity = file.identity();
+  return placed;
+}
 
 SystemPath revived_name(const SystemPath& input, std::size_t number) {
   SystemPath name = input.parent_path() / input.stem();
@@ -85,6 +108,7 @@ Reviver::Reviver(RunOptions options, std::function<void(std::string_view)> print
     : options_(std::move(options)), print_(std::move(print)) {}
 
 void Reviver::print_line(const SystemPath& path, std::string_view text) {
+  finish_pending();
   std::string line = shown_name(path);
   line.append(REVIVE_NAME_END).append(text).append("\n");
   print_(line);
@@ -95,6 +119,8 @@ void Reviver::revive_path(const SystemPath& path) {
     revive_file(path);
     return;
   }
+  // A file being placed would show in the listing under its temporary name.
+  finish_pending();
   std::vector<SystemPath> entries;
   if (const int error = list_folder(path, entries); error != 0) {
     print_line(path, std::string(CANNOT_LIST) + describe_os_error(error));
@@ -158,40 +184,52 @@ void Reviver::revive_file(const SystemPath& path) {
       return fail(reason_for(result.error()));
     case Verdict::NothingToRevive:
       print_line(path, nothing_to_revive_text(creatures));
+      if (any_old_age(creatures)) print_old_age_note();
       ++counts_.nothing_to_revive;
-      break;
+      return;
     case Verdict::Revived: {
-      NewFile file(path);
-      int error = file.error();
-      if (error == 0) error = file.write_and_close(output);
-      const std::string creature = error == 0 ? creature_name(output) : std::string();
-      output = Bytes();
-      SystemPath target;
-      for (std::size_t number = 1; error == 0; ++number) {
-        target = revived_name(path, number);
-        if (look_at(target).error == 0) continue;
-        error = file.place_as(target);
-        if (error == 0) break;
-        // Taken between the look and the rename: the next name.
-        if (error == ALREADY_EXISTS) error = 0;
-      }
-      if (error != 0) return fail(std::string(CANNOT_WRITE) + describe_os_error(error));
-      written_.insert(file.identity());
-      std::string text = std::string(REVIVED_INTO) + shown_name(target.filename());
-      if (!creature.empty()) text.append(CREATURE_NAME_START).append(creature).append(CREATURE_NAME_END);
-      print_line(path, text);
-      ++counts_.revived;
-      break;
+      // Placed on another thread, which waits for the disk while the next
+      // file is worked on; its line comes once it is in place.
+      finish_pending();
+      std::string creature = creature_name(output);
+      pending_.emplace(PendingFile{
+          path, std::move(creature), any_old_age(creatures),
+          std::async(std::launch::async, [path, revived = std::move(output)] {
+            return place_revived(path, revived);
+          })});
+      return;
     }
-  }
-  for (const CreatureNotes& notes : creatures) {
-    if (!notes.old_age) continue;
-    print_(std::string(REVIVE_INDENT).append(OLD_AGE_NOTE).append("\n"));
-    break;
   }
 }
 
+void Reviver::print_old_age_note() {
+  print_(std::string(REVIVE_INDENT).append(OLD_AGE_NOTE).append("\n"));
+}
+
+void Reviver::finish_pending() {
+  if (!pending_) return;
+  PendingFile pending = std::move(*pending_);
+  pending_.reset();
+  const Placement placed = pending.placement.get();
+  std::string line = shown_name(pending.path);
+  line.append(REVIVE_NAME_END);
+  if (placed.error != 0) {
+    line.append(NOT_REVIVED).append(CANNOT_WRITE).append(describe_os_error(placed.error));
+    ++counts_.failed;
+  } else {
+    written_.insert(placed.identity);
+    line.append(REVIVED_INTO).append(shown_name(placed.target.filename()));
+    if (!pending.creature.empty()) {
+      line.append(CREATURE_NAME_START).append(pending.creature).append(CREATURE_NAME_END);
+    }
+    ++counts_.revived;
+  }
+  print_(line.append("\n"));
+  if (placed.error == 0 && pending.old_age) print_old_age_note();
+}
+
 void Reviver::print_summary() {
+  finish_pending();
   if (counts_.revived + counts_.nothing_to_revive + counts_.failed <= 1) return;
   print_(std::to_string(counts_.revived)
              .append(SUMMARY_REVIVED)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -18,6 +20,20 @@
 /// `input`, beside it: NAME-alive.EXT, then NAME-alive-2.EXT and so on.
 SystemPath revived_name(const SystemPath& input, std::size_t number);
 
+/// Where place_revived put a revived file, or the error code that stopped
+/// it.
+struct Placement {
+  int error = 0;
+  SystemPath target;
+  FileIdentity identity;
+};
+
+/// Writes `output` as the revived file of `input`, under the first of its
+/// revived names (revived_name) that no file has, without ever replacing
+/// one: under a temporary name in the same folder, flushed, then renamed.
+/// A failure leaves nothing behind.
+Placement place_revived(const SystemPath& input, ByteView output);
+
 /// How many files came to each verdict.
 struct ReviveCounts {
   std::size_t revived = 0;
@@ -25,7 +41,8 @@ struct ReviveCounts {
   std::size_t failed = 0;
 };
 
-/// Revives files one at a time, each into a new file beside it that
+/// Revives files one at a time (the one before being placed meanwhile),
+/// each into a new file beside it that
 /// appears only complete, holding the filter's output byte for byte, and
 /// only where verdict_of says Revived. Nothing is ever written over, and a
 /// failure leaves no file behind.
@@ -44,8 +61,20 @@ class Reviver {
 
  private:
   void revive_file(const SystemPath& path);
-  /// Prints the file's line: its name and `text`.
+  /// Prints the file's line, its name and `text`, after the line of the
+  /// file being placed.
   void print_line(const SystemPath& path, std::string_view text);
+  void print_old_age_note();
+  /// Waits for the file being placed, and prints its line.
+  void finish_pending();
+
+  /// A revived file that is being placed, and what its line needs.
+  struct PendingFile {
+    SystemPath path;
+    std::string creature;
+    bool old_age = false;
+    std::future<Placement> placement;
+  };
 
   RunOptions options_;
   std::function<void(std::string_view)> print_;
@@ -53,6 +82,8 @@ class Reviver {
   /// The files read, and the files written, in this run.
   std::set<FileIdentity> read_;
   std::set<FileIdentity> written_;
+  /// At most one file is placed while the next is worked on.
+  std::optional<PendingFile> pending_;
 };
 
 /// pray-revive over its arguments: the hint to drop files onto it where
