@@ -111,6 +111,13 @@ class NewFile {
 /// The error code of a name that is taken.
 extern const int ALREADY_EXISTS;
 
+/// Sets the allocator up for one run of the filter after another in this
+/// process. glibc raises its thresholds for mapping and for giving memory
+/// back to the largest block freed, so that after the first file every
+/// buffer stays on the heap and the heap is kept at its largest: held at
+/// its starting values, each file's buffers go back to the system.
+void prepare_many_runs();
+
 /// `path` as text to show: its bytes on POSIX, UTF-8 on Windows.
 std::string shown_name(const SystemPath& path);
 

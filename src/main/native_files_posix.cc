@@ -1,6 +1,9 @@
 // Files by name on POSIX: names are bytes, taken as they are.
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +158,15 @@ int NewFile::place_as(const SystemPath& target) {
   const int error = rename_without_replacing(temporary_.c_str(), target.c_str());
   placed_ = error == 0;
   return error;
+}
+
+void prepare_many_runs() {
+#ifdef __GLIBC__
+  // glibc's own starting values, which mallopt keeps fixed.
+  constexpr int THRESHOLD = 128 * 1024;
+  (void)mallopt(M_MMAP_THRESHOLD, THRESHOLD);
+  (void)mallopt(M_TRIM_THRESHOLD, THRESHOLD);
+#endif
 }
 
 std::string shown_name(const SystemPath& path) { return path.native(); }

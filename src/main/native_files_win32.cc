@@ -195,6 +195,10 @@ int NewFile::place_as(const SystemPath& target) {
   return 0;
 }
 
+// Windows' heap maps its large blocks one by one, and unmaps each as it is
+// freed.
+void prepare_many_runs() {}
+
 std::string shown_name(const SystemPath& path) { return utf8_of(path.native()); }
 
 int write_text(std::string_view text) {

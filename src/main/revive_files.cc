@@ -16,6 +16,8 @@
 #include "main/stream_io.h"
 #include "page/creature_summary.h"
 #include "page/json_object.h"
+#include "page/tag_block.h"
+#include "parsers/pray_file.h"
 
 namespace {
 
@@ -65,10 +67,21 @@ bool any_old_age(std::span<const CreatureNotes> creatures) {
 /// The creature's name as the information block of `file` gives it, in
 /// UTF-8; empty where it gives none, or where the memory to read it cannot
 /// be had: the line is then shorter, and the file revived all the same.
+/// Only that block is decoded.
 std::string creature_name(ByteView file) {
   try {
-    const CreatureSummary summary = summarise_creature(file);
-    if (summary.name) return utf8_from_cp1252(*summary.name);
+    Expected<PrayScan, FormatError> scan = scan_pray_file(file);
+    if (!scan.has_value()) return {};
+    for (const StoredBlock& block : scan.value().blocks) {
+      if (std::none_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
+                       [&](const auto& type) { return block.has_type(type); })) {
+        continue;
+      }
+      Expected<PrayBlock, FormatError> decoded = decode_pray_block(block);
+      if (!decoded.has_value()) return {};
+      const std::optional<std::string> name = read_tag_block(decoded.value().data).string(CREATURE_NAME_TAG);
+      return name ? utf8_from_cp1252(*name) : std::string();
+    }
   } catch (const std::bad_alloc&) {
   }
   return {};

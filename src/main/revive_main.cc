@@ -17,6 +17,7 @@ int revive_arguments(int argc, Character* argv[]) {
   const std::vector<SystemPath> paths(argv + 1, argv + argc);
   int exit_code = ERROR_EXIT_CODE;
   if (prepare_process()) {
+    prepare_many_runs();
     RunOptions options = options_from_environment();
     options.memory_budget = memory_budget();
     exit_code = revive_paths(paths, options, [](std::string_view line) { (void)write_text(line); });
