@@ -49,6 +49,17 @@ Bytes read_file(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+/// Removes `path` and all it holds, listed as pray-revive lists a folder:
+/// std::filesystem of mingw does not list paths past MAX_PATH.
+void remove_tree(const fs::path& path) {
+  std::vector<SystemPath> entries;
+  if (look_at(path).kind == EntryKind::Folder && list_folder(path, entries) == 0) {
+    for (const SystemPath& entry : entries) remove_tree(entry);
+  }
+  std::error_code ignored;
+  fs::remove(reachable(path), ignored);
+}
+
 /// The names in `folder`, sorted.
 std::vector<fs::path> names_in(const fs::path& folder) {
   std::vector<fs::path> names;
@@ -65,10 +76,8 @@ class ReviveFolder : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(prepare_process());
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              (std::string("pray-revive-") + test->name() + "-" + std::to_string(random_bytes(1)[0]));
-    std::error_code ignored;
-    fs::remove_all(reachable(folder_), ignored);
+    folder_ = fs::temp_directory_path() / (std::string("pray-revive-") + test->name());
+    remove_tree(folder_);
     fs::create_directories(reachable(folder_));
   }
   void TearDown() override {
@@ -76,7 +85,7 @@ class ReviveFolder : public ::testing::Test {
 #ifndef _WIN32
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
 #endif
-    fs::remove_all(reachable(folder_), ignored);
+    remove_tree(folder_);
   }
 
   /// pray-revive over `paths`: its exit code, and its lines in `shown_`.
