@@ -25,37 +25,51 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set(changelog_script ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake)
 
-# The manual page shows the version, which is nowhere else in the program.
+# The manual pages show the version, which is nowhere else in the programs.
 configure_file(doc/pray-resurrect.1.in pray-resurrect.1 @ONLY)
+configure_file(doc/pray-revive.1.in pray-revive.1 @ONLY)
 
 if(WIN32)
-  # One folder a player unpacks and opens: the program, the script to drop
-  # creature files on, and the texts, each with Windows line ends.
+  # One folder a player unpacks and opens: pray-revive.exe, the program to
+  # drop creature files on, and the texts, each with Windows line ends; the
+  # filter, for the command line and scripts, in a folder of its own, so
+  # that pray-revive.exe is the one program at the top (the filter's hint
+  # in a window of its own sends a player to the folder above it).
   set(player_texts)
   foreach(text IN ITEMS LICENSE THIRD-PARTY-NOTICES CHANGELOG.md)
     get_filename_component(name ${text} NAME_WE)
     configure_file(${text} ${name}.txt @ONLY NEWLINE_STYLE CRLF)
     list(APPEND player_texts ${PROJECT_BINARY_DIR}/${name}.txt)
   endforeach()
-  # The player's guide is the README's, so that the two cannot drift apart.
+  # The player's guide is the README's, so that the two cannot drift apart,
+  # with the web page's address where the build was given it.
+  # A file that changes with the address, for the guide to depend on.
+  file(CONFIGURE OUTPUT page-url.txt CONTENT "${PRAY_RESURRECT_PAGE_URL}")
   add_custom_command(OUTPUT README.txt
     COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
-      -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt -P ${PROJECT_SOURCE_DIR}/cmake/player_guide.cmake
-    DEPENDS README.md cmake/player_guide.cmake
+      -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt "-DPAGE_URL=${PRAY_RESURRECT_PAGE_URL}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/player_guide.cmake
+    DEPENDS README.md cmake/player_guide.cmake ${PROJECT_BINARY_DIR}/page-url.txt
     VERBATIM)
   add_custom_target(player-guide ALL DEPENDS README.txt)
   list(APPEND player_texts ${PROJECT_BINARY_DIR}/README.txt)
 
-  # A batch file must have Windows line ends: cmd loses its labels without.
-  configure_file(windows/revive.bat revive.bat @ONLY NEWLINE_STYLE CRLF)
-  list(APPEND player_texts ${PROJECT_BINARY_DIR}/revive.bat)
   # Product, version, description and copyright in the program's
   # properties.
   enable_language(RC)
-  configure_file(windows/version.rc.in version.rc @ONLY)
-  target_sources(pray-resurrect PRIVATE ${PROJECT_BINARY_DIR}/version.rc)
+  foreach(program IN ITEMS pray-resurrect pray-revive)
+    if(program STREQUAL "pray-revive")
+      set(PROGRAM_DESCRIPTION "Revives the creature files dropped onto it, each beside itself")
+    else()
+      set(PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    endif()
+    set(PROGRAM_NAME ${program})
+    configure_file(windows/version.rc.in ${program}-version.rc @ONLY)
+    target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/${program}-version.rc)
+  endforeach()
 
-  install(TARGETS pray-resurrect RUNTIME DESTINATION .)
+  install(TARGETS pray-revive RUNTIME DESTINATION .)
+  install(TARGETS pray-resurrect RUNTIME DESTINATION command-line)
   install(FILES ${player_texts} DESTINATION .)
 else()
   include(GNUInstallDirs)
@@ -63,16 +77,18 @@ else()
   # Compressed as Debian's policy asks, at the highest level and without a
   # name or time in the header. The changelog is in Debian's format, which
   # dpkg and apt read, made from CHANGELOG.md.
-  add_custom_command(OUTPUT pray-resurrect.1.gz changelog.gz
+  add_custom_command(OUTPUT pray-resurrect.1.gz pray-revive.1.gz changelog.gz
     COMMAND ${GZIP_EXECUTABLE} -9n -c pray-resurrect.1 > pray-resurrect.1.gz
+    COMMAND ${GZIP_EXECUTABLE} -9n -c pray-revive.1 > pray-revive.1.gz
     COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DFORMAT=debian
       -DVERSION=${PROJECT_VERSION} -DPACKAGE=${PROJECT_NAME} "-DMAINTAINER=${CPACK_PACKAGE_CONTACT}"
       -DOUTPUT=${PROJECT_BINARY_DIR}/changelog -P ${changelog_script}
     COMMAND ${GZIP_EXECUTABLE} -9n -f changelog
-    DEPENDS ${PROJECT_BINARY_DIR}/pray-resurrect.1 ${changelog} ${changelog_script}
+    DEPENDS ${PROJECT_BINARY_DIR}/pray-resurrect.1 ${PROJECT_BINARY_DIR}/pray-revive.1
+      ${changelog} ${changelog_script}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     VERBATIM)
-  add_custom_target(compressed-docs ALL DEPENDS pray-resurrect.1.gz changelog.gz)
+  add_custom_target(compressed-docs ALL DEPENDS pray-resurrect.1.gz pray-revive.1.gz changelog.gz)
   # Debian's machine-readable copyright file, with the licence's text from
   # LICENSE.
   file(STRINGS LICENSE licence_lines)
@@ -83,8 +99,8 @@ else()
   string(REPLACE "\n" "\n " DEBIAN_LICENCE_TEXT "${licence_text}")
   configure_file(packaging/debian-copyright.in copyright @ONLY)
 
-  install(TARGETS pray-resurrect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_BINARY_DIR}/pray-resurrect.1.gz
+  install(TARGETS pray-resurrect pray-revive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_BINARY_DIR}/pray-resurrect.1.gz ${PROJECT_BINARY_DIR}/pray-revive.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # The licence and the notices of the libraries linked in go with every
   # package.
@@ -96,7 +112,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "pray-resurrect revives the dead creatures of a creature file exported from
 the Creatures games (a PRAY file): it reads the file on standard input and
 writes it on standard output with every dead creature alive again. Nothing
-else in the file changes.")
+else in the file changes. pray-revive revives many files at once, each
+beside itself.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A file with the package's SHA-256 sum beside each package.
 set(CPACK_PACKAGE_CHECKSUM SHA256)

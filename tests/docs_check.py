@@ -2,11 +2,13 @@
 # kind of failure explained on the web page, the version written once.
 #
 # Every text of src/main/messages.h must be listed in the README and the
-# manual page; every kind of failure that its FAILURE_TEXTS names for the
-# page must have its wording in web/app.js's FAILURE_MEANINGS; and the
-# version must be written nowhere but in CMakeLists.txt.
+# manual page of the program that prints it; every kind of failure that its
+# FAILURE_TEXTS names for the page must have its wording in web/app.js's
+# FAILURE_MEANINGS; and the version must be written nowhere but in
+# CMakeLists.txt. Each program's texts are a run of the header's: --before
+# NAME takes those before the constant NAME, --from NAME those from it on.
 #
-#   docs_check.py messages MESSAGES_H README MANUAL_PAGE
+#   docs_check.py messages MESSAGES_H README MANUAL_PAGE [--before NAME | --from NAME]
 #   docs_check.py page-kinds MESSAGES_H APP_JS
 #   docs_check.py version VERSION FILE...
 #
@@ -118,9 +120,22 @@ def rendered_manual(manual_path):
     return collapse(rendered)
 
 
-def check_messages(header_path, readme_path, manual_path):
-    texts = [(name, text) for name, text in message_texts(header_path)
-             if name != PAGE_KIND_MEMBER]
+def texts_of_program(texts, selection):
+    """The run of `texts` that `selection` (["--before", NAME], ["--from",
+    NAME] or []) names."""
+    if not selection:
+        return texts
+    mode, name = selection
+    names = [text_name for text_name, _ in texts]
+    if name not in names or mode not in ("--before", "--from"):
+        sys.exit(f"no text {name} to split at, or unknown {mode}")
+    at = names.index(name)
+    return texts[:at] if mode == "--before" else texts[at:]
+
+
+def check_messages(header_path, readme_path, manual_path, *selection):
+    texts = texts_of_program([(name, text) for name, text in message_texts(header_path)
+                              if name != PAGE_KIND_MEMBER], list(selection))
     if not texts:
         print(f"{header_path}: no texts found")
         return 1

@@ -1,10 +1,11 @@
 @echo off
 rem On Windows itself, or under wine: runs pray-resurrect.exe over each file
-rem of inputs\ with cmd's < and >, and revive.bat over a copy of it, and
-rem compares what they write with what the Linux build wrote for the same
-rem file: expected\NAME.out, NAME.err and NAME.status. tools/windows-check.sh
-rem lays out the folder, and compares the bytes again after a run under
-rem wine, whose fc.exe finds any two files the same.
+rem of inputs\ with cmd's < and >, and pray-revive.exe once over a folder
+rem holding a copy of them all, and compares what they write with what the
+rem Linux build wrote for the same files: expected\NAME.out, NAME.err and
+rem NAME.status, and the folder expected\revive\ with revive.status.
+rem tools/windows-check.sh lays out the folder, and compares the bytes again
+rem after a run under wine, whose fc.exe finds any two files the same.
 setlocal EnableDelayedExpansion
 cd /d "%~dp0"
 set failures=0
@@ -22,13 +23,26 @@ for %%f in (inputs\*) do (
   )
   call :same "actual\%%~nxf.out" "expected\%%~nxf.out" "%%~nxf: standard output differs"
   call :same "actual\%%~nxf.err" "expected\%%~nxf.err" "%%~nxf: standard error differs"
-  rem revive.bat writes NAME-alive.EXT only where the program succeeds.
-  copy /y "%%f" "actual\%%~nxf" > nul
-  call revive.bat "actual\%%~nxf" < nul > nul 2>&1
-  if "!expected_status!"=="0" (
-    call :same "actual\%%~nf-alive%%~xf" "expected\%%~nxf.out" "%%~nxf: revive.bat wrote other bytes"
-  ) else if exist "actual\%%~nf-alive%%~xf" (
-    echo %%~nxf: revive.bat left a file after a failure
+)
+
+rem pray-revive.exe writes NAME-alive.EXT beside each file it revives, and
+rem nothing for the others: the folder must end as the Linux run left it.
+mkdir actual\revive
+copy /y inputs\* actual\revive\ > nul
+pray-revive.exe actual\revive < nul > actual\revive.txt
+set status=!errorlevel!
+set /p expected_status=< expected\revive.status
+if not "!status!"=="!expected_status!" (
+  echo pray-revive: exit status !status!, not !expected_status!
+  set /a failures+=1
+)
+for %%f in (expected\revive\*) do (
+  set /a checked+=1
+  call :same "actual\revive\%%~nxf" "%%f" "%%~nxf: pray-revive left other bytes"
+)
+for %%f in (actual\revive\*) do (
+  if not exist "expected\revive\%%~nxf" (
+    echo %%~nxf: pray-revive wrote a file the Linux run did not
     set /a failures+=1
   )
 )

@@ -5,7 +5,8 @@
 # from its .zip into DIR/pages, as Pages serves it. Installs what is missing
 # first. Every package takes its times from the commit, so that every clone
 # of one commit makes the same bytes (tools/check-reproducible.sh checks it).
-#   tools/package.sh DIR
+# PAGE_URL, where it is set, is the web page's address for the guides.
+#   [PAGE_URL=https://...] tools/package.sh DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: tools/package.sh DIR" >&2; exit 2; }
 mkdir -p "$1"
@@ -24,6 +25,13 @@ tools/fetch-sources.sh
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
+# The web page's address, where the release workflow gives it as PAGE_URL:
+# the Windows folder's guide and the filter's console hint name it, and
+# without it say that the release page gives it. Set on each configure
+# preset first, as a workflow preset takes no cache variables.
+for preset in release windows web; do
+  cmake --preset "$preset" "-DPRAY_RESURRECT_PAGE_URL=${PAGE_URL:-}" >/dev/null
+done
 cmake --workflow --preset release-package
 cmake --workflow --preset windows-package
 cmake --workflow --preset web

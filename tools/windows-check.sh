@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Lays out DIR for tests/windows_check.bat: the Windows build's
-# pray-resurrect.exe and revive.bat (build-windows/), and as inputs the
+# pray-resurrect.exe and pray-revive.exe (build-windows/), and as inputs the
 # example and the web page's test inputs (build/web-inputs/, which
 # web/test.sh writes), each with what the default Linux build (build/),
-# which encodes with the same libdeflate, writes for it. CI runs the check under wine, and
+# which encodes with the same libdeflate, writes for it; and a folder of
+# them all as the Linux pray-revive leaves it. CI runs the check under wine, and
 # on Windows itself from this folder.
 #   tools/windows-check.sh DIR
 # With --compare, compares instead what the check left in DIR/actual/ with
@@ -20,15 +21,9 @@ if [ $# -eq 2 ] && [ "$1" = --compare ]; then
       cmp -s "$dir/actual/$name.${stream%:*}" "$dir/expected/$name.${stream%:*}" ||
         { echo "$name: standard ${stream#*:} differs"; failures=$((failures + 1)); }
     done
-    revived="$dir/actual/${name%.*}-alive.${name##*.}"
-    if [ "$(tr -d '\r\n' <"$dir/expected/$name.status")" = 0 ]; then
-      cmp -s "$revived" "$dir/expected/$name.out" ||
-        { echo "$name: revive.bat wrote other bytes"; failures=$((failures + 1)); }
-    elif [ -e "$revived" ]; then
-      echo "$name: revive.bat left a file after a failure"
-      failures=$((failures + 1))
-    fi
   done
+  diff -r "$dir/expected/revive" "$dir/actual/revive" ||
+    { echo "pray-revive left another folder"; failures=$((failures + 1)); }
   echo "$(find "$dir/inputs" -type f | wc -l) inputs compared, $failures differences"
   exit $((failures > 0))
 fi
@@ -37,7 +32,7 @@ cd "$(dirname "$0")/.."
 dir=$1
 rm -rf "$dir"
 mkdir -p "$dir/inputs" "$dir/expected"
-cp build-windows/pray-resurrect.exe build-windows/revive.bat "$dir/"
+cp build-windows/pray-resurrect.exe build-windows/pray-revive.exe "$dir/"
 # A batch file must have Windows line ends.
 sed 's/$/\r/' tests/windows_check.bat >"$dir/windows_check.bat"
 # The browser tests leave a copy of the example among their inputs.
@@ -51,3 +46,8 @@ for input in "$dir"/inputs/*; do
   # A line as Windows ends it, which cmd's set /p reads.
   printf '%s\r\n' "$status" >"$dir/expected/$name.status"
 done
+mkdir "$dir/expected/revive"
+cp "$dir"/inputs/* "$dir/expected/revive/"
+status=0
+build/pray-revive "$dir/expected/revive" >/dev/null || status=$?
+printf '%s\r\n' "$status" >"$dir/expected/revive.status"

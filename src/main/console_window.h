@@ -1,19 +1,22 @@
-// Keeping a console window open until its user has read the report: a
-// Windows program started by a double-click, or by dropping a file on it,
-// gets a console of its own that closes as soon as it ends.
+// Keeping a console window open until its user has read it: a Windows
+// program started by a double-click, or by dropping files on it, gets a
+// console of its own that closes as soon as it ends.
 #ifndef PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_
 #define PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_
 
-/// Whether to wait before the process ends: standard input is a console,
-/// and `console_processes`, the processes attached to it, is this one
-/// alone, so that the console is the process's own.
-inline bool should_hold_window(bool input_is_console, unsigned long console_processes) {
-  return input_is_console && console_processes == 1;
-}
+#include <initializer_list>
+#include <string_view>
 
-/// Where should_hold_window says so, writes "Press Enter to close this
-/// window." to standard error and waits for Enter. Only Windows has such
-/// consoles; elsewhere it does nothing.
-void hold_console_window();
+/// The web page's address as the build was given it (PRAY_RESURRECT_PAGE_URL
+/// in CMake), or where to find it.
+std::string_view page_address();
+
+/// Where standard input is a console window of the process's own
+/// (console_is_own_window), writes the pieces of `lead` as one line, unless
+/// there are none, and "Press Enter to close this window." to standard
+/// error, and waits for Enter. In a terminal or a script, and outside
+/// Windows, it does nothing. It allocates nothing, so that it works after
+/// a run that ran out of memory.
+void hold_console_window(std::initializer_list<std::string_view> lead);
 
 #endif  // PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_

@@ -43,6 +43,12 @@ std::size_t input_size_hint(int fd);
 /// Whether `fd` leads to a terminal (on Windows a console).
 bool is_terminal(int fd);
 
+/// Whether the process's console is a window of its own, which closes as
+/// soon as the process ends: on Windows, the process is the only one
+/// attached to it, as after a double-click or a drop. Never elsewhere, where
+/// terminals outlive what runs in them.
+bool console_is_own_window();
+
 /// Whether `a` and `b` are one and the same regular file: the same device
 /// and inode, on Windows the same volume and file index.
 bool same_regular_file(int a, int b);

@@ -68,6 +68,8 @@ std::size_t input_size_hint(int fd) {
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }
 
+bool console_is_own_window() { return false; }
+
 bool same_regular_file(int a, int b) {
   struct stat first {};
   struct stat second {};

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -114,6 +115,12 @@ bool is_terminal(int fd) {
   HANDLE handle = handle_of(fd);
   DWORD mode = 0;
   return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool console_is_own_window() {
+  // A capacity of two: a second process tells that this one is not alone.
+  std::array<DWORD, 2> processes{};
+  return GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1;
 }
 
 bool same_regular_file(int a, int b) {

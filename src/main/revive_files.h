@@ -1,0 +1,95 @@
+// pray-revive's work: each file named, and each file directly inside a
+// folder named, revived beside itself by the filter run in memory, with a
+// line in a player's words on what came of it.
+#ifndef PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
+#define PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
+
+#include <cstddef>
+#include <functional>
+#include <future>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "main/native_files.h"
+#include "main/run_plan.h"
+
+/// The name of the `number`th choice (from 1) for the revived file of
+/// `input`, beside it: NAME-alive.EXT, then NAME-alive-2.EXT and so on.
+SystemPath revived_name(const SystemPath& input, std::size_t number);
+
+/// Where place_revived put a revived file, or the error code that stopped
+/// it.
+struct Placement {
+  int error = 0;
+  SystemPath target;
+  FileIdentity identity;
+};
+
+/// Writes `output` as the revived file of `input`, under the first of its
+/// revived names (revived_name) that no file has, without ever replacing
+/// one: under a temporary name in the same folder, flushed, then renamed.
+/// A failure leaves nothing behind.
+Placement place_revived(const SystemPath& input, ByteView output);
+
+/// How many files came to each verdict.
+struct ReviveCounts {
+  std::size_t revived = 0;
+  std::size_t nothing_to_revive = 0;
+  std::size_t failed = 0;
+};
+
+/// Revives files one at a time (the one before being placed meanwhile),
+/// each into a new file beside it that
+/// appears only complete, holding the filter's output byte for byte, and
+/// only where verdict_of says Revived. Nothing is ever written over, and a
+/// failure leaves no file behind.
+class Reviver {
+ public:
+  /// `print` takes each line, with its line end; `options` are the
+  /// filter's, for every file (on_notes is its own).
+  Reviver(RunOptions options, std::function<void(std::string_view)> print);
+
+  /// Revives the file at `path`, or every file directly inside the folder
+  /// at `path`, in the order of their names.
+  void revive_path(const SystemPath& path);
+  /// Prints the summary where more than one file came to a verdict.
+  void print_summary();
+  const ReviveCounts& counts() const { return counts_; }
+
+ private:
+  void revive_file(const SystemPath& path);
+  /// Prints the file's line, its name and `text`, after the line of the
+  /// file being placed.
+  void print_line(const SystemPath& path, std::string_view text);
+  void print_old_age_note();
+  /// Waits for the file being placed, and prints its line.
+  void finish_pending();
+
+  /// A revived file that is being placed, and what its line needs.
+  struct PendingFile {
+    SystemPath path;
+    std::string creature;
+    bool old_age = false;
+    std::future<Placement> placement;
+  };
+
+  RunOptions options_;
+  std::function<void(std::string_view)> print_;
+  ReviveCounts counts_;
+  /// The files read, and the files written, in this run.
+  std::set<FileIdentity> read_;
+  std::set<FileIdentity> written_;
+  /// At most one file is placed while the next is worked on.
+  std::optional<PendingFile> pending_;
+};
+
+/// pray-revive over its arguments: the hint to drop files onto it where
+/// there are none. Returns the exit code: 0 where every file was revived
+/// or had nothing to revive, otherwise 1.
+int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
+                 const std::function<void(std::string_view)>& print);
+
+#endif  // PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
