@@ -16,8 +16,9 @@ cd "$(dirname "$0")/.."
 
 # The first Debian archive and security archive of this machine's sources,
 # in either of apt's formats.
-archives=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-  sed -n 's/^URIs: *//p; s/^deb \(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p')
+archives=$(find /etc/apt -maxdepth 2 \( -path /etc/apt/sources.list -o -path '/etc/apt/sources.list.d/*.list' \
+  -o -path '/etc/apt/sources.list.d/*.sources' \) \
+  -exec sed -n 's/^URIs: *//p; s/^deb \(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' {} +)
 mirror=$(grep -v -- '-security' <<<"$archives" | head -n 1)
 security=$(grep -- '-security' <<<"$archives" | head -n 1)
 [ -n "$mirror" ] && [ -n "$security" ] ||
@@ -57,16 +58,19 @@ unmount() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" || true; done
 }
 trap unmount EXIT
+# Mounts at the root's PATH what the options name.
 mount_in() {
-  mount "$@" "$root${*: -1}"
-  mounted+=("$root${*: -1}")
+  local path=$root$1
+  shift
+  mount "$@" "$path"
+  mounted+=("$path")
 }
-mount_in -t proc proc /proc
-mount_in -t sysfs sysfs /sys
-mount_in --bind /dev /dev
-mount_in --bind /dev/pts /dev/pts
+mount_in /proc -t proc proc
+mount_in /sys -t sysfs sysfs
+mount_in /dev --bind /dev
+mount_in /dev/pts --bind /dev/pts
 # Wine and Chromium share memory through /dev/shm.
-mount_in -t tmpfs -o mode=1777 shm /dev/shm
+mount_in /dev/shm -t tmpfs -o mode=1777 shm
 
 start=$(date +%s)
 status=0
