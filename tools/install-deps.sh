@@ -22,8 +22,9 @@ if [ "$(uname -s)" = Darwin ]; then
   exit 0
 fi
 
-# python3 runs the documents' checks.
-needed=(cmake make g++ zlib1g-dev libdeflate-dev libgtest-dev python3 python3-fusepy "$@")
+# python3 and groff-base run the documents' checks, which are skipped
+# without them.
+needed=(cmake make g++ zlib1g-dev libdeflate-dev libgtest-dev python3 python3-fusepy groff-base "$@")
 missing=()
 for package in "${needed[@]}"; do
   # npm also comes with a Node.js from outside Debian, whose own npm Debian's
