@@ -36,17 +36,21 @@ Bytes export_number(int number) {
 
 // A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
-  if (argc < 2) {
-    std::fputs("usage: make-export-folder DIR [COUNT]\n", stderr);
+  // The names have three digits.
+  constexpr long MOST_FILES = 999;
+  long count = DEFAULT_COUNT;
+  char* end = nullptr;
+  if (argc > 2) count = std::strtol(argv[2], &end, 10);
+  if (argc < 2 || argc > 3 || (end != nullptr && *end != '\0') || count < 1 || count > MOST_FILES) {
+    (void)std::fputs("usage: make-export-folder DIR [COUNT]   (COUNT: 1 to 999)\n", stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const int count = argc > 2 ? std::atoi(argv[2]) : DEFAULT_COUNT;
   std::filesystem::create_directories(folder);
-  for (int number = 1; number <= count; ++number) {
+  for (int number = 1; number <= static_cast<int>(count); ++number) {
     const Bytes file = export_number(number);
     char name[32];
-    std::snprintf(name, sizeof name, "norn-%03d.creature", number);
+    (void)std::snprintf(name, sizeof name, "norn-%03d.creature", number);
     std::ofstream(folder / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
