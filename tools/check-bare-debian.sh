@@ -44,6 +44,14 @@ EOF
   chroot "$root" useradd --create-home --uid 1001 builder
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A machine that reaches npm through a proxy of its own names the proxy's
+# certificate authority in NODE_EXTRA_CA_CERTS: the root gets it too.
+ca_env=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp "$NODE_EXTRA_CA_CERTS" "$root/usr/local/share/ca-certificates/node-extra-ca.crt"
+  ca_env=(NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/node-extra-ca.crt)
+fi
 
 # The commit, cloned as another user would (the checkout of CI is the
 # runner's, not the container's root).
@@ -76,7 +84,7 @@ start=$(date +%s)
 status=0
 # The image's environment: no LANG, no LC_*.
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  CI=true /bin/bash -c 'cd "$1" && shift && bash .ci/run "$@"' bash "$clone" "$@" </dev/null || status=$?
+  CI=true "${ca_env[@]}" /bin/bash -c 'cd "$1" && shift && bash .ci/run "$@"' bash "$clone" "$@" </dev/null || status=$?
 elapsed=$(($(date +%s) - start))
 echo "bare Debian 12: .ci/run ${*:-(every step)} ended with status $status after $((elapsed / 60)) min $((elapsed % 60)) s"
 exit "$status"
