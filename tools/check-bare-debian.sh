@@ -43,7 +43,10 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   chroot "$root" useradd --create-home --uid 1001 builder
 fi
+# What a container's runtime gives it: the name server, and localhost, at
+# which the browser tests reach Chromium's driver.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 # A machine that reaches npm through a proxy of its own names the proxy's
 # certificate authority in NODE_EXTRA_CA_CERTS: the root gets it too.
 ca_env=()
