@@ -1,8 +1,9 @@
 # The builds that cannot link Debian's libraries, the Windows cross-build and
 # the web page, compile them from Debian's source packages, which
-# tools/fetch-sources.sh unpacks: libdeflate here, the version the Linux build
-# links, so that every build writes the same bytes; zlib for the web page in
-# WebBuild.cmake.
+# tools/fetch-sources.sh unpacks: libdeflate, the version the Linux build
+# links, so that every build writes the same bytes, and zlib for the web
+# page. The fuzz build compiles both, with the fuzzers' instrumentation and
+# the sanitizers, so that the fuzzers see inside the codecs.
 set(PRAY_RESURRECT_SOURCES_DIR ${PROJECT_SOURCE_DIR}/build-sources CACHE PATH
   "Where tools/fetch-sources.sh unpacked the sources of libdeflate and zlib")
 
@@ -46,3 +47,23 @@ if(EMSCRIPTEN)
   target_compile_options(pray_resurrect_libdeflate PRIVATE -O3 -msimd128)
 endif()
 add_library(libdeflate::libdeflate ALIAS pray_resurrect_libdeflate)
+
+if(EMSCRIPTEN OR PRAY_RESURRECT_FUZZ)
+  fetched_source(fetched_zlib_dir zlib-1.2.13 zlib.h ZLIB_VERSION 1.2.13)
+  add_library(pray_resurrect_zlib STATIC
+    ${fetched_zlib_dir}/adler32.c
+    ${fetched_zlib_dir}/compress.c
+    ${fetched_zlib_dir}/crc32.c
+    ${fetched_zlib_dir}/deflate.c
+    ${fetched_zlib_dir}/inffast.c
+    ${fetched_zlib_dir}/inflate.c
+    ${fetched_zlib_dir}/inftrees.c
+    ${fetched_zlib_dir}/trees.c
+    ${fetched_zlib_dir}/uncompr.c
+    ${fetched_zlib_dir}/zutil.c
+  )
+  target_include_directories(pray_resurrect_zlib SYSTEM PUBLIC ${fetched_zlib_dir})
+  # zlib's configure script would find unistd.h here too.
+  target_compile_definitions(pray_resurrect_zlib PRIVATE HAVE_UNISTD_H)
+  add_library(ZLIB::ZLIB ALIAS pray_resurrect_zlib)
+endif()

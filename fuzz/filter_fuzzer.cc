@@ -1,6 +1,6 @@
 // The whole filter, from the bytes of standard input to those of its output
-// streams, once with a reader that takes everything and once with one that
-// goes away halfway.
+// streams, within a memory budget and on threads the input chooses, and to a
+// reader that goes away halfway (check_filter_fuzz_input).
 #include <cstddef>
 #include <cstdint>
 
@@ -8,8 +8,6 @@
 #include "report_fault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const ByteView input(data, size);
-  report_fault(check_filter_run(input));
-  report_fault(check_filter_run(input, size / 2));
+  report_fault(check_filter_fuzz_input(ByteView(data, size)));
   return 0;
 }

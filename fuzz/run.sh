@@ -17,6 +17,8 @@ fi
 seconds=$2
 build=build-fuzz
 
+# The fuzz build compiles zlib and libdeflate from their fetched sources.
+tools/fetch-sources.sh >/dev/null
 cmake --workflow --preset fuzz >/dev/null
 "$build/fuzz/make-seed-corpus" "$build/fuzz-seeds"
 

@@ -64,14 +64,12 @@ TEST(DecodeArchive, HeaderWithoutAStreamIsTheDecodersError) {
   EXPECT_EQ(result.error().kind, FormatErrorKind::CorruptStream);
 }
 
-TEST(EncodeArchive, WritesTheHeaderThenALevelSixStream) {
-  Expected<Bytes, FormatError> encoded = encode_archive({});
-  ASSERT_TRUE(encoded.has_value());
-  const Bytes& out = encoded.value();
-  ASSERT_EQ(out.size(), 87U);
-  EXPECT_TRUE(std::equal(HEADER.begin(), HEADER.end(), out.begin()));
-  EXPECT_EQ(out[79], 0x78);
-  EXPECT_EQ(out[80], 0x9C);
+TEST(EncodeArchive, WritesTheHeaderThenTheCodecsStream) {
+  for (const Bytes& payload : {Bytes{}, creature_payload()}) {
+    Expected<Bytes, FormatError> encoded = encode_archive(payload);
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(encoded.value(), concat({HEADER, deflate_zlib(payload).value()}));
+  }
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ constexpr bool MEMORY_CAN_BE_LIMITED = false;
 #else
 constexpr bool MEMORY_CAN_BE_LIMITED = true;
 #endif
+/// Why a test under a memory limit does not run in such a build.
+constexpr const char* NO_LIMIT_UNDER_SANITIZERS =
+    "the sanitizers' shadow memory fits under no address-space limit or small control group; "
+    "the release build runs it";
 #endif
 
 /// Runs the executable under test.
@@ -179,7 +183,7 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
        tag + "[\n    112,\n    114,\n    97,\n    121,\n]\n", Bytes{}},
       {"magic alone", {.input = bytes_of("PRAY")}, 0, "", bytes_of("PRAY")},
       {"incomplete header", {.input = concat({bytes_of("PRAY"), Bytes(143, 'x')})}, 1,
-       error_report(expected::cut_short("1st", "xxxx", std::string(128, 'x'), "2021161081")),
+       error_report(expected::cut_short("1st", "xxxx", std::string(128, 'x'), 2021161081)),
        Bytes{}},
       {"no creature blocks", {.input = pray_file({glst, glst})}, 0, "",
        concat({bytes_of("PRAY"), written_form(glst), written_form(glst)})},
@@ -189,7 +193,7 @@ TEST(EndToEnd, EndsEveryRunWithTheRightReport) {
                written_form(plain_block("crea", "x", bytes_of("not an archive")))})},
       {"trailing bytes after the last block",
        {.input = concat({pray_file({glst}), bytes_of("tail")})}, 1,
-       error_report(expected::cut_short("2nd", "tail", "", "at least 140")), Bytes{}},
+       error_report(expected::cut_short("2nd", "tail", "", 140)), Bytes{}},
       // Where no output is given, FailureKeepsEveryEarlierBlockComplete and
       // the property checks look at it block by block.
       {"missing record after revived blocks", {.input = pray_file({glst, alive, no_record, glst})},
@@ -421,7 +425,7 @@ TEST(EndToEnd, TheSameFileOnBothSidesIsRefusedWithNothingWritten) {
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   // Each file needs little memory, unless buffers are sized by what the size
   // fields claim, or keep the spare capacity that growing them left.
   const Bytes tiny = zlib_stream(bytes_of("tiny"));
@@ -452,7 +456,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideMemory) {
 }
 
 TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   // Under this limit each file fits, but not the capacity its size fields
   // ask for: 4 GiB for a block that claims it, and 8 times the payload
   // stream for a creature, whose payload does not shrink.
@@ -483,7 +487,7 @@ TEST(EndToEnd, SizeFieldsDoNotDecideWhetherARunSucceeds) {
 }
 
 TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   // From the smallest limit under which the process gets past the loader up
   // to the first under which the example revives for good: success, or the
   // out-of-memory report; never a signal or an abort from the out-of-memory
@@ -518,7 +522,7 @@ TEST(EndToEnd, EveryAddressSpaceLimitEndsInAReport) {
 }
 
 TEST(EndToEnd, EndlessInputIsAReportNotAKill) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   const Outcome outcome = run({.in = Stream::DevZero, .address_space_limit = std::size_t{64} << 20});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.err, error_report(expected::OUT_OF_MEMORY));
@@ -570,7 +574,7 @@ class SmallControlGroup {
 };
 
 TEST(EndToEnd, AMachineThatLooksSmallEndsRunsWithReportsNotKills) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs a memory limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   const SmallControlGroup group(std::size_t{128} << 20);
   if (group.directory().empty()) {
     GTEST_SKIP() << "no control group with a memory limit could be made here (needs root and "
@@ -598,7 +602,7 @@ TEST(EndToEnd, AMachineThatLooksSmallEndsRunsWithReportsNotKills) {
 }
 
 TEST(EndToEnd, RunningOutOfMemoryIsAReportNotACrash) {
-  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "needs an address-space limit";
+  if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << NO_LIMIT_UNDER_SANITIZERS;
   const std::size_t decoded_size = std::size_t{256} << 20;
   const Bytes bomb = zlib_stream(Bytes(decoded_size, 0), 1);
   // Reserved up front from an honest size field, or grown from no hint; on

@@ -41,12 +41,13 @@ inline const std::string CUT_SHORT_START = "the file is cut short (incomplete): 
 inline const std::string CUT_SHORT_END = " bytes missing; a complete copy of the file is needed";
 
 /// The message on a file that ends inside its `place` block ("2nd"), of type
-/// `type` and name `name` as the report quotes them, `missing` bytes short
-/// ("6", "at least 40").
+/// `type` and name `name` as the report quotes them, at least `missing`
+/// bytes short.
 inline std::string cut_short(std::string_view place, std::string_view type,
-                             std::string_view name, std::string_view missing) {
+                             std::string_view name, std::uint64_t missing) {
   return CUT_SHORT_START + std::string(place) + " block, type \"" + std::string(type) +
-         "\", name \"" + std::string(name) + "\", with " + std::string(missing) + CUT_SHORT_END;
+         "\", name \"" + std::string(name) + "\", with at least " + std::to_string(missing) +
+         CUT_SHORT_END;
 }
 
 /// The decoder's error for every stream it cannot decode.

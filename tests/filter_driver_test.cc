@@ -71,17 +71,17 @@ TEST(RunFilter, RefusesAFileThatEndsInsideABlockBeforeDecodingAny) {
     std::string message;
   } cases[] = {
       {"a header cut short", pray_file({header_short}),
-       expected::cut_short("1st", "GLST", "history", "at least 44")},
+       expected::cut_short("1st", "GLST", "history", 44)},
       {"data past the end", pray_file({data_short}),
-       expected::cut_short("1st", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("1st", "PHOT", "photo \\x221\\x22", 6)},
       {"a later block cut short", pray_file({glst, creature_block("dead"), data_short}),
-       expected::cut_short("3rd", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("3rd", "PHOT", "photo \\x221\\x22", 6)},
       {"the twelfth block cut short", pray_file(eleven),
-       expected::cut_short("12th", "GLST", "history", "at least 44")},
+       expected::cut_short("12th", "GLST", "history", 44)},
       {"a cut-short block after a damaged one", pray_file({damaged, data_short}),
-       expected::cut_short("2nd", "PHOT", "photo \\x221\\x22", "6")},
+       expected::cut_short("2nd", "PHOT", "photo \\x221\\x22", 6)},
       {"a stored size past any file", pray_file({size_past_any_file}),
-       expected::cut_short("1st", "GENE", "g", "4294967295")},
+       expected::cut_short("1st", "GENE", "g", 4294967295)},
       {"PRAY alone", bytes_of("PRAY"), ""},
       {"a block that ends at the end of the file", pray_file({glst}), ""},
   };
@@ -147,6 +147,28 @@ TEST(RunFilter, WarnsOfOldAgeAfterTheOtherNotesWhetherDeadOrNot) {
       EXPECT_EQ(run.err, err) << label;
     }
   }
+}
+
+TEST(RunFilter, ABlockPastItsThreadsShareIsDoneAgainAloneWithinTheWholeRoom) {
+  // Each block decodes to 60 KiB but its size field claims 1 byte, so that
+  // all four fit the work budget side by side and four threads run, each
+  // with a quarter of the room: every block runs out of its share, and only
+  // done again alone, within the whole room, does it fit.
+  constexpr std::size_t DECODED = std::size_t{60} * 1024;
+  constexpr std::uint64_t ROOM = std::uint64_t{100} * 1024;
+  const Bytes stream = zlib_stream(Bytes(DECODED, 0));
+  const Bytes input = pray_file(std::vector<Bytes>(4, raw_block("PHOT", "p", stream, 1, 1)));
+  const std::uint64_t budget = std::uint64_t{input.size()} * 2 + ROOM;
+  const MemoryRun unlimited = run_filter_in_memory(input, {.threads = 1, .on_notes = {}});
+  ASSERT_EQ(unlimited.exit_code, 0);
+  const MemoryRun shared = run_filter_in_memory(
+      input, {.threads = 4, .memory_budget = budget, .on_notes = {}});
+  EXPECT_EQ(shared.exit_code, 0) << shared.err;
+  EXPECT_EQ(shared.out, unlimited.out);
+  // Past the whole room it is out of memory, however it is done.
+  const MemoryRun past = run_filter_in_memory(
+      input, {.threads = 4, .memory_budget = budget - ROOM + DECODED - 1, .on_notes = {}});
+  EXPECT_EQ(past.err, expected::error_report(expected::OUT_OF_MEMORY));
 }
 
 }  // namespace

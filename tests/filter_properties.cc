@@ -238,17 +238,40 @@ CreatureRevival revive_in_memory(ByteView block_data) {
   return revival;
 }
 
-std::string check_filter_run(ByteView input, std::size_t output_budget) {
+std::string check_filter_run(ByteView input, std::size_t output_budget,
+                             std::uint64_t memory_budget, std::size_t threads) {
   // The notes as the run hands them over, which must be the ones it writes.
   std::string told;
   const RunOptions several{
-      .threads = SEVERAL_THREADS,
+      .threads = threads,
+      .memory_budget = memory_budget,
       .on_notes = [&](const CreatureNotes& notes) { told += notes_text(notes); }};
-  const MemoryRun run = run_filter_in_memory(input, several, output_budget);
-  const MemoryRun alone =
-      run_filter_in_memory(input, {.threads = 1, .on_notes = {}}, output_budget);
+  MemoryRun run = run_filter_in_memory(input, several, output_budget);
+  const MemoryRun alone = run_filter_in_memory(
+      input, {.threads = 1, .memory_budget = memory_budget, .on_notes = {}}, output_budget);
   if (run.exit_code != alone.exit_code || run.out != alone.out || run.err != alone.err) {
-    return "the run with " + std::to_string(SEVERAL_THREADS) + " threads differs from the one with one";
+    return "the run with " + std::to_string(threads) + " threads differs from the one with one";
+  }
+  if (memory_budget != UNLIMITED_MEMORY) {
+    // A budget may only end a run sooner, in the out-of-memory report, with
+    // part of what it writes without one; otherwise it changes nothing.
+    told.clear();
+    MemoryRun full = run_filter_in_memory(
+        input,
+        {.threads = 1,
+         .memory_budget = UNLIMITED_MEMORY,
+         .on_notes = [&](const CreatureNotes& notes) { told += notes_text(notes); }},
+        output_budget);
+    if (run.exit_code != full.exit_code || run.out != full.out || run.err != full.err) {
+      const std::string report = expected::error_report(expected::OUT_OF_MEMORY);
+      const bool sooner =
+          run.exit_code == ERROR_EXIT_CODE && run.err.ends_with(report) &&
+          full.err.starts_with(run.err.substr(0, run.err.size() - report.size())) &&
+          run.out.size() <= full.out.size() &&
+          std::equal(run.out.begin(), run.out.end(), full.out.begin());
+      if (!sooner) return "the memory budget changed the run otherwise than by ending it sooner";
+    }
+    run = std::move(full);
   }
   if (run.exit_code != SUCCESS_EXIT_CODE && run.exit_code != ERROR_EXIT_CODE &&
       run.exit_code != FATAL_EXIT_CODE) {
@@ -383,4 +406,14 @@ std::string check_creature_revival(ByteView block_data) {
   if (!payload) return "the archive does not decode: " + report;
   if (reviving.run.err != notes_for(*payload)) return "the notes are not what was found";
   return revival_fault(*payload, *reviving.data);
+}
+
+std::string check_filter_fuzz_input(ByteView input) {
+  constexpr std::uint64_t ROOM_STEP = std::uint64_t{3} * 1024;
+  const unsigned last = input.empty() ? 0 : input.back();
+  const std::uint64_t held = std::uint64_t{input.size()} * 2;
+  const std::uint64_t memory_budget =
+      last % 4 == 3 ? UNLIMITED_MEMORY : held + (last / 4) * ROOM_STEP;
+  const std::string fault = check_filter_run(input, UNLIMITED_OUTPUT, memory_budget, 2 + last % 7);
+  return fault.empty() ? check_filter_run(input, input.size() / 2) : fault;
 }

@@ -4,6 +4,7 @@
 #define PRAY_RESURRECT_TESTS_FILTER_PROPERTIES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -11,7 +12,7 @@
 
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
-#include "main/run_options.h"
+#include "main/run_plan.h"
 #include "parsers/bytes.h"
 
 /// The threads the property checks run the filter with besides one.
@@ -58,14 +59,28 @@ struct CreatureRevival {
 /// turn: its notes are written, then its failure, if any, is reported.
 CreatureRevival revive_in_memory(ByteView block_data);
 
+/// A run's memory without a budget.
+inline constexpr std::uint64_t UNLIMITED_MEMORY = std::numeric_limits<std::uint64_t>::max();
+
 /// What is wrong with the filter's run over `input`, or "" when it kept its
 /// promises: the same run, byte for byte, with one thread and with
-/// SEVERAL_THREADS; exit code 0, 1 or 101; after 0, the input's blocks read back
+/// `threads`, both within `memory_budget`; under a budget, the run without
+/// one, or that run ended sooner by the out-of-memory report; exit code 0, 1 or 101; after 0, the input's blocks read back
 /// with only each creature's state and locus changed and the notes that say
 /// so; after a failure, "PRAY" and complete blocks only on standard output
 /// and exactly one report on standard error.
-std::string check_filter_run(ByteView input,
-                             std::size_t output_budget = UNLIMITED_OUTPUT);
+std::string check_filter_run(ByteView input, std::size_t output_budget = UNLIMITED_OUTPUT,
+                             std::uint64_t memory_budget = UNLIMITED_MEMORY,
+                             std::size_t threads = SEVERAL_THREADS);
+
+/// What check_filter_run finds wrong with the filter's runs over `input` as
+/// its fuzz target makes them, or "": within a memory budget and on a number
+/// of threads taken from the input's last byte, so that a finding replays
+/// from its bytes alone (a quarter of the inputs without a budget, the rest
+/// with 0 to 189 KiB of room beside the input, so that each thread's share
+/// and the retry alone run; 2 to 8 threads), then without a budget to a
+/// reader that goes away halfway.
+std::string check_filter_fuzz_input(ByteView input);
 
 /// What is wrong with reading `input` as a PRAY file, or "": it fails only
 /// on a wrong magic or by ending the run with its report, and every block it

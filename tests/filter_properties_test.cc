@@ -24,6 +24,13 @@ TEST(FilterProperties, HoldForGeneratedFilesWholeAndDamaged) {
     const std::size_t budget = random() % (file.size() + 1);
     ASSERT_EQ(check_filter_run(file, budget), "") << "generated file " << i
                                                   << " with output budget " << budget;
+    // And within a memory budget of up to 64 KiB beside the input and its
+    // output, on up to 8 threads.
+    const std::uint64_t memory = std::uint64_t{file.size()} * 2 + random() % (64 * 1024);
+    const std::size_t threads = 2 + random() % 7;
+    ASSERT_EQ(check_filter_run(file, UNLIMITED_OUTPUT, memory, threads), "")
+        << "generated file " << i << " with memory budget " << memory << " on " << threads
+        << " threads";
     ++exit_codes[run_filter_in_memory(file).exit_code];
   }
   // Every way a run can end must be among the files, or the checks prove little.
@@ -48,7 +55,7 @@ TEST(FilterProperties, HoldForEveryInputThatEverFailed) {
     const char* target;
     std::string (*check)(ByteView);
   } checks[] = {
-      {"filter", [](ByteView input) { return check_filter_run(input); }},
+      {"filter", check_filter_fuzz_input},
       {"pray_file", check_pray_file_parse},
       {"creature_archive", check_creature_revival},
   };

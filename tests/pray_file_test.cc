@@ -130,11 +130,7 @@ TEST(WritePrayBlock, AlwaysWritesCompressedWithFreshSizesAndFlags) {
     EXPECT_EQ(read_u32_le(out, STORED_SIZE_OFFSET), out.size() - BLOCK_HEADER_SIZE);
     EXPECT_EQ(read_u32_le(out, DATA_SIZE_OFFSET), data.size());
     EXPECT_EQ(read_u32_le(out, FLAGS_OFFSET), 1U);
-    EXPECT_EQ(out[BLOCK_HEADER_SIZE], 0x78);
-    EXPECT_EQ(out[BLOCK_HEADER_SIZE + 1], 0x9C);
-    if (data.empty()) {
-      EXPECT_EQ(out.size(), BLOCK_HEADER_SIZE + 8);
-    }
+    EXPECT_EQ(Bytes(out.begin() + BLOCK_HEADER_SIZE, out.end()), deflate_zlib(data).value());
 
     const PrayParse reread = parsed(concat({bytes_of("PRAY"), out}));
     ASSERT_EQ(reread.file.size(), 1U);

@@ -50,45 +50,41 @@ TEST(PatchLifeFaculty, ChangesOnlyStateAndLocusAndSaysWhatItFound) {
   }
 }
 
-TEST(ReviveCreature, RevivesTheCreatureInANewArchive) {
-  const CreatureShape shape{.state = 5, .locus_bits = float_bits(0.75F)};
-  const Bytes payload = creature_payload(shape);
-
-  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
-  EXPECT_EQ(revived.run.err, LOCUS_NOTE);
-  ASSERT_TRUE(revived.data.has_value());
-  EXPECT_EQ(payload_of(*revived.data), with_record_fields(payload, window_index(shape), 1, 0));
-  EXPECT_EQ((*revived.data)[79], 0x78);
-  EXPECT_EQ((*revived.data)[80], 0x9C);
+TEST(ReviveCreature, WritesTheArchiveOfThePayloadWithOnlyTheFirstRecordPatched) {
+  const CreatureShape dead{.state = 5, .locus_bits = float_bits(0.75F)};
+  const CreatureShape at_the_end{.bytes_after = 0};
+  const Bytes alive = creature_payload({.state = 1, .locus_bits = 0});
+  const Bytes ending = creature_payload(at_the_end);
+  const struct {
+    const char* creature;
+    Bytes payload;
+    Bytes revived;
+  } cases[] = {
+      {"dead, with a locus", creature_payload(dead),
+       with_record_fields(creature_payload(dead), window_index(dead), 1, 0)},
+      // The archive is written again even where nothing changes.
+      {"alive, in an archive of another level", alive, alive},
+      {"a record ending exactly at the payload's end", ending,
+       with_record_fields(ending, window_index(at_the_end), 1, 0)},
+      {"two records", concat({ending, ending}),
+       concat({with_record_fields(ending, window_index(at_the_end), 1, 0), ending})},
+  };
+  for (const auto& test : cases) {
+    const Bytes archive = creature_archive(test.payload);  // level 9, unlike the writer
+    const CreatureRevival revived = revive_in_memory(archive);
+    ASSERT_TRUE(revived.data.has_value()) << test.creature;
+    EXPECT_EQ(*revived.data, encode_archive(test.revived).value()) << test.creature;
+  }
 }
 
-TEST(ReviveCreature, ReencodesEvenWhenNothingChanges) {
-  const Bytes payload = creature_payload({.state = 1, .locus_bits = 0});
-  const Bytes archive = creature_archive(payload);  // level 9, unlike the writer
-  const CreatureRevival revived = revive_in_memory(archive);
-  EXPECT_EQ(revived.run.err, not_dead_note(1));
-  ASSERT_TRUE(revived.data.has_value());
-  EXPECT_EQ(payload_of(*revived.data), payload);
-  EXPECT_EQ(*revived.data, encode_archive(payload).value());
-}
-
-TEST(ReviveCreature, OnlyTheFirstRecordIsTouched) {
-  const CreatureShape shape{.bytes_after = 0};
-  const Bytes first = creature_payload(shape);
-  const Bytes payload = concat({first, first});
-  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
-  ASSERT_TRUE(revived.data.has_value());
-  EXPECT_EQ(payload_of(*revived.data),
-            concat({with_record_fields(first, window_index(shape), 1, 0), first}));
-}
-
-TEST(ReviveCreature, RecordEndingExactlyAtThePayloadEndIsPatched) {
-  const CreatureShape shape{.bytes_after = 0};
-  const Bytes payload = creature_payload(shape);
-  const CreatureRevival revived = revive_in_memory(creature_archive(payload));
-  ASSERT_TRUE(revived.data.has_value());
-  const Bytes patched = payload_of(*revived.data);
-  EXPECT_EQ(read_u16_le(patched, patched.size() - 2), 1);
+TEST(ReviveCreature, SaysWhatItFoundAndChanged) {
+  EXPECT_EQ(revive_in_memory(creature_archive(creature_payload(
+                                 {.state = 5, .locus_bits = float_bits(0.75F)})))
+                .run.err,
+            LOCUS_NOTE);
+  EXPECT_EQ(revive_in_memory(creature_archive(creature_payload({.state = 1, .locus_bits = 0})))
+                .run.err,
+            not_dead_note(1));
 }
 
 TEST(ReviveCreature, FailuresEndTheRunWithoutANote) {

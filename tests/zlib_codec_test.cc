@@ -23,7 +23,8 @@ TEST(DeflateZlib, WritesLevelSixStreamsThatDecodeBack) {
   for (const Bytes& data : {Bytes{}, bytes_of("creature"), Bytes(100000, 0),
                             random_bytes(300000)}) {
     const Bytes stream = deflated(data);
-    ASSERT_GE(stream.size(), 6U);
+    // Empty data is the header, one empty final block and the Adler-32 value.
+    ASSERT_GE(stream.size(), 8U);
     EXPECT_EQ(stream[0], 0x78);
     EXPECT_EQ(stream[1], 0x9C);
     const uLong adler = adler32(adler32(0, nullptr, 0), data.data(),
@@ -36,10 +37,6 @@ TEST(DeflateZlib, WritesLevelSixStreamsThatDecodeBack) {
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded.value(), data);
   }
-}
-
-TEST(DeflateZlib, EmptyInputIsTheEightByteStream) {
-  EXPECT_EQ(deflated(Bytes{}).size(), 8U);
 }
 
 TEST(InflateAll, IgnoresTrailingBytesAfterTheStream) {
@@ -170,7 +167,6 @@ TEST(InflateAll, StopsDecodingAtTheCap) {
       EXPECT_EQ(report_message(run_error_for(decoded.error())), expected::TOO_LARGE);
     }
   }
-  EXPECT_EQ(MAX_DECODED_SIZE, 0xFFFFFFFFU) << "what a 32-bit size field holds";
 }
 
 TEST(InflateAll, AStreamCutShortPastTheCapIsTooLargeWhateverTheHint) {

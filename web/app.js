@@ -1,8 +1,11 @@
-// The page's own code: takes the files the user drops or picks, has the
-// worker revive them one by one and shows, for each, which creature it holds
-// and what came of it (revived, nothing to revive, no creature, or why it
-// failed), in plain words beside the program's exact text, with a download
-// button for a revived file; and one button for all revived files as a .zip.
+// The page's own code: takes the files the user drops or picks, one by one
+// or a whole folder, has workers revive them side by side, as many as the
+// cores and the memory allow, and shows for each, in the order chosen, which
+// creature it holds and what came of it (revived, nothing to revive, no
+// creature, or why it failed), in plain words beside the program's exact
+// text, with a download button for a revived file; a line that counts the
+// outcomes; and one button for all revived files as a .zip, under their
+// folders.
 
 const GENUS_WORDS = { 1: 'Norn', 2: 'Grendel', 3: 'Ettin', 4: 'Geat' };
 const GENDER_WORDS = { 1: 'male', 2: 'female' };
@@ -31,9 +34,9 @@ const FAILURE_MEANINGS = {
     'bring back to life: the file is damaged or holds no real creature. Try another copy of it.',
   'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
     'file is damaged. Try another copy of it.',
-  'cut-short': ({ block }) => `This file is incomplete: it ends inside its ${ordinal(block.place)} ` +
-    `block (type "${block.type}", name "${block.name}"), with ` +
-    `${block.missingIsExact ? '' : 'at least '}${block.missing.toLocaleString()} bytes missing. ` +
+  'cut-short': ({ block }) => `This file is cut short: it ends inside its ${ordinal(block.place)} ` +
+    `block (type "${block.type}", name "${block.name}"), with at least ` +
+    `${block.missing.toLocaleString()} bytes missing. ` +
     'A complete copy of the file is needed: copy it again from where you got it.',
   'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
     'another copy of the file.',
@@ -56,10 +59,11 @@ function ordinal(number) {
   return `${number}${suffix}`;
 }
 
-/** The name of the revived file: `-alive` before the extension of `name`. */
-function revivedName(name) {
-  const dot = name.lastIndexOf('.');
-  return dot > 0 ? `${name.slice(0, dot)}-alive${name.slice(dot)}` : `${name}-alive`;
+/** The name, or the path, of the revived file: `-alive` before the
+ * extension of the last part of `path`. */
+function revivedName(path) {
+  const dot = path.lastIndexOf('.');
+  return dot > path.lastIndexOf('/') + 1 ? `${path.slice(0, dot)}-alive${path.slice(dot)}` : `${path}-alive`;
 }
 
 /** A new element with a class and, where given, its text. */
@@ -174,18 +178,19 @@ function nothingToRevive(described, ran) {
   return `Nothing to revive: ${who} is ${how}. Your file is as it was; there is nothing to download.`;
 }
 
-/** Shows the outcome of one run in `item`: revived, nothing to revive, no
- * creature, or failed. */
-function showOutcome(item, name, { status, output, creatures, failure, errorText, errorBytes }) {
+
+/** Shows the outcome of `job`'s run in its list item, by the run's verdict:
+ * revived, nothing to revive (no creature among them), or failed. */
+function showOutcome(job, { verdict, output, creatures, failure, errorText, errorBytes }) {
+  const { item } = job;
   const summary = element('p', 'summary');
   item.append(summary);
-  const described = summaries.get(item);
-  if (status !== 0) {
+  if (verdict !== 'revived' && verdict !== 'nothing-to-revive') {
     showFailure(item, summary, { creatures, failure, errorText, errorBytes });
     return;
   }
-  const revivedAny = creatures.some((creature) => creature.revived);
-  if (revivedAny) {
+  const described = summaries.get(item);
+  if (verdict === 'revived') {
     item.classList.add('revived');
     summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
     if (creatures.some((creature) => creature.revived && creature.oldAge)) {
@@ -203,19 +208,23 @@ function showOutcome(item, name, { status, output, creatures, failure, errorText
   } else if (errorText) {
     item.append(standardError(errorText, errorBytes));
   }
-  if (!revivedAny) return;
-  const download = element('a', 'button download', `Download ${revivedName(name)}`);
+  if (verdict !== 'revived') return;
+  const name = revivedName(job.file.name);
+  const download = element('a', 'button download', `Download ${name}`);
   download.href = URL.createObjectURL(output);
-  download.download = revivedName(name);
+  download.download = name;
   item.append(download);
-  revived.push({ name: revivedName(name), output });
+  revived.push({ id: job.id, path: revivedName(job.path), output });
   showDownloadAll();
 }
 
-/** Shows in `item` why its run failed, and that nothing is to download. */
+/** Shows in `item` why its run failed, and that nothing is to download. A
+ * file cut short is said to be so and nothing else: what a part of it
+ * seems to say of its creature would only mislead. */
 function showFailure(item, summary, { creatures, failure, errorText, errorBytes }) {
   item.classList.add('failed');
   summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
+  if (failure?.kind === 'cut-short') item.querySelector('.creature')?.remove();
   if (creatures.some((creature) => creature.notes.length > 0)) item.append(notesList(creatures));
   const report = element('div', 'report');
   const meaning = FAILURE_MEANINGS[failure?.kind];
@@ -231,14 +240,48 @@ const results = document.getElementById('results');
 const problem = document.getElementById('problem');
 const downloadAll = document.getElementById('download-all');
 const zipButton = document.getElementById('zip-button');
-/** The list item of each file sent to the worker, by its number. */
-const pending = new Map();
+const tallyProgress = document.getElementById('tally-progress');
+const tallyBar = document.getElementById('tally-bar');
+const tallyCount = document.getElementById('tally-count');
+const tallyResult = document.getElementById('tally-result');
 /** What each list item's file says about its creature. */
 const summaries = new WeakMap();
-/** Every file revived so far, in the order it was done: its name and bytes. */
+/** Every file revived so far: its number, its path in the .zip and its bytes. */
 const revived = [];
+/** How many files were given, and how many of them came to each outcome. A
+ * file in a folder that is not a PRAY file is only counted, as not a
+ * creature file; one given by itself is shown, since the player meant it. */
+const tally = { given: 0, revived: 0, 'nothing-to-revive': 0, failed: 0, notCreature: 0 };
 let nextId = 0;
-let worker = null;
+
+/** How many workers revive files side by side: one for each core the
+ * browser reports. */
+const WORKER_COUNT = Math.max(1, navigator.hardwareConcurrency || 1);
+const MEBIBYTE = 1024 * 1024;
+/** The memory that one module instance starts with; a file's summary and
+ * its run each have one. */
+const INSTANCE_BYTES = 32 * MEBIBYTE;
+/** What a file's summary and run hold beyond their instances' starting
+ * memory, in times the file's size: each instance grows to hold the file,
+ * its creature decoded (a creature's data packs to about a fifth) and the
+ * revived file, about 11 times the file's size in all; the worker holds the
+ * file and the revived file too. */
+const BYTES_PER_FILE_BYTE = 24;
+/** The memory the files being revived may take in all, from the device's
+ * memory where the browser says it (in gibibytes, at most 8): an eighth of
+ * it, or 512 MiB where it is not said. A file larger than all of it is
+ * still revived, alone. */
+const MEMORY_BUDGET = (navigator.deviceMemory ?? 4) * 1024 * MEBIBYTE / 8;
+
+/** Files waiting for a worker, in the order chosen. */
+const waiting = [];
+/** The job each worker is on, by worker; and the workers on none. */
+const jobOf = new Map();
+const idle = [];
+/** The budget held by the files being revived. */
+let heldBytes = 0;
+/** The worker's source, as the address every worker is started from. */
+let workerSource = null;
 
 /** Says that the page cannot work where it was opened, and what to do. */
 function cannotRun(reason) {
@@ -256,10 +299,38 @@ function showDownloadAll() {
   zipButton.textContent = `Download all ${revived.length} revived files as one .zip`;
 }
 
+/** `count` of `one` or, but for one, of `many`: "1 file", "7 files". */
+function counted(count, one, many) {
+  return `${count.toLocaleString()} ${count === 1 ? one : many}`;
+}
+
+/** Shows how far the files given have come and, once all are done, what
+ * came of them. */
+function showTally() {
+  const done = tally.revived + tally['nothing-to-revive'] + tally.failed + tally.notCreature;
+  tallyProgress.hidden = done === tally.given;
+  tallyBar.max = tally.given;
+  tallyBar.value = done;
+  tallyCount.textContent = `${done.toLocaleString()} of ${counted(tally.given, 'file', 'files')} done…`;
+  // Said once, when all are done: a line read out at every file would drown
+  // the cards.
+  if (done < tally.given) {
+    tallyResult.textContent = '';
+    return;
+  }
+  const outcomes = `${tally.revived.toLocaleString()} revived, ` +
+    `${tally['nothing-to-revive'].toLocaleString()} had nothing to revive, ` +
+    `${tally.failed.toLocaleString()} failed.`;
+  const others = tally.notCreature === 0 ? '' : ` ${counted(tally.notCreature,
+    'file is not a creature file.', 'files are not creature files.')}`;
+  tallyResult.textContent = outcomes + others;
+}
+
 /** `name`, or `name (2)` and so on where `taken` already holds it. */
 function uniqueName(taken, name) {
   const dot = name.lastIndexOf('.');
-  const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+  const slash = name.lastIndexOf('/');
+  const [stem, extension] = dot > slash + 1 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
   let unique = name;
   for (let copy = 2; unique in taken; ++copy) unique = `${stem} (${copy})${extension}`;
   return unique;
@@ -267,8 +338,9 @@ function uniqueName(taken, name) {
 
 zipButton.addEventListener('click', async () => {
   const entries = {};
-  for (const { name, output } of revived) {
-    entries[uniqueName(entries, name)] = new Uint8Array(await output.arrayBuffer());
+  // In the order chosen, however the workers finished.
+  for (const { path, output } of [...revived].sort((a, b) => a.id - b.id)) {
+    entries[uniqueName(entries, path)] = new Uint8Array(await output.arrayBuffer());
   }
   // The creature files are compressed already: stored, they zip at once.
   const zipped = fflate.zipSync(entries, { level: 0 });
@@ -278,64 +350,191 @@ zipButton.addEventListener('click', async () => {
   link.click();
 });
 
-/** The worker, started from its function's text on first use. */
-function theWorker() {
-  if (worker) return worker;
-  const source = `(${prayResurrectWorker.toString()})();`;
-  worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+/** Takes what a worker says of its job's file, until it is done. */
+function heard(worker, data) {
+  const job = jobOf.get(worker);
+  if (data.id !== job.id) throw new Error(`a worker answered for file ${data.id}, not ${job.id}`);
+  const { item } = job;
+  const progress = item.querySelector('.progress');
+  if (data.kind === 'started') {
+    progress.hidden = false;
+    return;
+  }
+  if (data.kind === 'described') {
+    if (data.summary) {
+      summaries.set(item, data.summary);
+      const { hasInformation, photo, recordLifeStage } = data.summary;
+      if (hasInformation || photo || recordLifeStage !== null) progress.before(creatureCard(data.summary));
+    }
+    return;
+  }
+  progress.remove();
+  jobOf.delete(worker);
+  heldBytes -= job.cost;
+  idle.push(worker);
+  if (data.kind === 'done' && job.fromFolder && data.failure?.kind === 'not-pray-file') {
+    item.remove();
+    ++tally.notCreature;
+  } else if (data.kind === 'done') {
+    showOutcome(job, data);
+    ++tally[data.verdict];
+    item.hidden = false;
+  } else {
+    item.classList.add('failed');
+    item.append(element('p', 'summary', `The page stopped unexpectedly on this file: ${data.text}`));
+    ++tally.failed;
+    item.hidden = false;
+  }
+  showTally();
+  startWaiting();
+}
+
+/** A new worker, started from the worker function's text. */
+function newWorker() {
+  workerSource ??= URL.createObjectURL(new Blob([`(${prayResurrectWorker.toString()})();`],
+    { type: 'text/javascript' }));
+  const worker = new Worker(workerSource);
   worker.onerror = () => cannotRun('This browser does not let the page start its worker here.');
-  worker.onmessage = ({ data }) => {
-    const item = pending.get(data.id);
-    const progress = item.querySelector('.progress');
-    if (data.kind === 'started') {
-      progress.hidden = false;
-      return;
-    }
-    if (data.kind === 'described') {
-      if (data.summary) {
-        summaries.set(item, data.summary);
-        const { hasInformation, photo, recordLifeStage } = data.summary;
-        if (hasInformation || photo || recordLifeStage !== null) progress.before(creatureCard(data.summary));
-      }
-      return;
-    }
-    progress.remove();
-    pending.delete(data.id);
-    if (data.kind === 'done') {
-      showOutcome(item, item.dataset.name, data);
-    } else {
-      item.classList.add('failed');
-      item.append(element('p', 'summary', `The page stopped unexpectedly on this file: ${data.text}`));
-    }
-  };
+  worker.onmessage = ({ data }) => heard(worker, data);
   return worker;
 }
 
-/** Adds each of `files` to the list and sends it to the worker. */
-function reviveAll(files) {
-  for (const file of files) {
-    const id = nextId++;
+/** Hands waiting files to workers in the order chosen, while there is a
+ * worker free and the memory for the next file; the first file of all
+ * always goes. */
+function startWaiting() {
+  while (waiting.length > 0 && (jobOf.size === 0 || heldBytes + waiting[0].cost <= MEMORY_BUDGET)) {
+    let worker = idle.pop();
+    if (!worker) {
+      if (jobOf.size >= WORKER_COUNT) return;
+      try {
+        worker = newWorker();
+      } catch (thrown) {
+        cannotRun(`This browser does not let the page start its worker here (${thrown.message}).`);
+        return;
+      }
+    }
+    const job = waiting.shift();
+    jobOf.set(worker, job);
+    heldBytes += job.cost;
+    worker.postMessage({ id: job.id, file: job.file });
+  }
+}
+
+/** Adds a card for each of `given` to the list, in their order, and has
+ * them revived. Each is a file, its path (its name, or where it is in the
+ * folder given) and whether it came in a folder, whose card shows once its
+ * file is found to be a creature file. */
+function reviveAll(given) {
+  for (const { file, path, fromFolder } of given) {
     const item = element('li', 'file');
-    item.dataset.name = file.name;
-    item.append(element('h2', 'name', file.name));
+    item.append(element('h2', 'name', path));
     const progress = element('p', 'progress');
     progress.hidden = true;
     progress.append(element('progress', ''), ' Reviving…');
     item.append(progress);
-    results.prepend(item);
-    pending.set(id, item);
-    try {
-      theWorker().postMessage({ id, file });
-    } catch (thrown) {
-      cannotRun(`This browser does not let the page start its worker here (${thrown.message}).`);
+    item.hidden = fromFolder;
+    results.append(item);
+    const cost = 2 * INSTANCE_BYTES + BYTES_PER_FILE_BYTE * file.size;
+    waiting.push({ id: nextId++, file, path, fromFolder, item, cost });
+    ++tally.given;
+  }
+  showTally();
+  startWaiting();
+}
+
+/** Files given by themselves, as they were given. */
+function single(files) {
+  return Array.from(files, (file) => ({ file, path: file.name, fromFolder: false }));
+}
+
+/** The files of a folder, `found`, in the order of their paths, as a
+ * folder lists them. */
+function inPathOrder(found) {
+  const order = new Intl.Collator(undefined, { numeric: true });
+  return found.sort((a, b) => order.compare(a.path, b.path));
+}
+
+/** A dropped file or folder as the File System Access API gives it: its
+ * name, its file where it is one, and else what it holds. */
+function fromHandle(handle) {
+  return {
+    name: handle.name,
+    file: handle.kind === 'file' ? () => handle.getFile() : null,
+    children: async () => {
+      const held = [];
+      for await (const child of handle.values()) held.push(fromHandle(child));
+      return held;
+    },
+  };
+}
+
+/** The same, as the older File and Directory Entries API gives it, for
+ * browsers without the other. */
+function fromEntry(entry) {
+  return {
+    name: entry.name,
+    file: entry.isFile ? () => new Promise((done, failed) => entry.file(done, failed)) : null,
+    children: async () => {
+      const reader = entry.createReader();
+      const held = [];
+      // A folder is read a batch of entries at a time, until one comes empty.
+      for (let batch; (batch = await new Promise((done, failed) => reader.readEntries(done, failed))).length > 0;) {
+        held.push(...batch.map(fromEntry));
+      }
+      return held;
+    },
+  };
+}
+
+/** Every file in the dropped folder `folder`, whose path is `path`, and in
+ * its folders, each with its path. */
+async function filesIn(folder, path) {
+  const found = [];
+  for (const child of await folder.children()) {
+    const childPath = `${path}/${child.name}`;
+    if (child.file) found.push({ file: await child.file(), path: childPath, fromFolder: true });
+    else found.push(...await filesIn(child, childPath));
+  }
+  return found;
+}
+
+/** The files dropped with `transfer`: each file by itself, and every file in
+ * each folder, that folder's name first in its path. Chromium reads a
+ * folder dropped on a page opened from disk only through the File System
+ * Access API. */
+async function dropped(transfer) {
+  const items = Array.from(transfer.items).filter((item) => item.kind === 'file');
+  // Each must be asked for before the drop's handler returns.
+  const handles = items.map((item) => item.getAsFileSystemHandle?.() ?? null);
+  const entries = items.map((item) => item.webkitGetAsEntry?.() ?? null);
+  const files = Array.from(transfer.files);
+  const given = [];
+  for (const [index, asked] of handles.entries()) {
+    const handle = await asked;
+    const one = handle ? fromHandle(handle) : entries[index] && fromEntry(entries[index]);
+    if (!one) {
+      given.push(...single([files[index]]));
+    } else if (one.file) {
+      given.push(...single([await one.file()]));
+    } else {
+      given.push(...inPathOrder(await filesIn(one, one.name)));
     }
   }
+  return given;
 }
 
 const picker = document.getElementById('picker');
 picker.addEventListener('change', () => {
-  reviveAll(picker.files);
+  reviveAll(single(picker.files));
   picker.value = '';
+});
+
+const folderPicker = document.getElementById('folder-picker');
+folderPicker.addEventListener('change', () => {
+  reviveAll(inPathOrder(Array.from(folderPicker.files,
+    (file) => ({ file, path: file.webkitRelativePath || file.name, fromFolder: true }))));
+  folderPicker.value = '';
 });
 
 const dropZone = document.getElementById('drop-zone');
@@ -347,7 +546,10 @@ dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dragging
 dropZone.addEventListener('drop', (event) => {
   event.preventDefault();
   dropZone.classList.remove('dragging');
-  reviveAll(event.dataTransfer.files);
+  dropped(event.dataTransfer).then(reviveAll, (thrown) => {
+    problem.hidden = false;
+    problem.textContent = `The dropped folder could not be read: ${thrown.message ?? thrown}`;
+  });
 });
 // A file dropped beside the zone would otherwise be opened by the browser.
 window.addEventListener('dragover', (event) => event.preventDefault());

@@ -4,13 +4,19 @@ files, picked or dropped, what the page offers for download equals the native
 filter's standard output byte for byte, the text it shows as the program's
 equals its standard error, a file with nothing to revive or no creature is
 said to be so and offered for no download, and a failure is explained by its
-kind; the card of each export shows its creature, and the warning for one
-that died of old age, alone; the .zip of all revived files holds each of
-them and nothing else; axe-core finds nothing wrong with the page in any of
-its states; and a browser that refuses the worker is told what to do with
-the folder. The page is opened from disk and served over HTTP; once loaded,
-it must make no network request. Screenshots of each of these are left in
-the site folder.
+kind; a file cut short is said to be so, with no card of its creature; the
+cards come in the order given, however the workers finish; the card of each
+export shows its creature, and the warning for one that died of old age,
+alone; the .zip of all revived files holds each of them and nothing else;
+a folder with folders in it, dropped through Chromium's own drag and drop or
+chosen with the folder chooser, gives a card for each PRAY file in the order
+of their paths, a line counting the outcomes and the files that are not
+creature files, and a .zip of the revived files under their paths; on a
+phone's screen the drop zone and the choosers come first; axe-core finds
+nothing wrong with the page in any of its states; and a browser that
+refuses the worker is told what to do with the folder. The page is opened
+from disk and served over HTTP; once loaded, it must make no network
+request. Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 """
@@ -30,6 +36,7 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -88,6 +95,31 @@ CASES = [
 # Decodes past the page's memory; run from disk only, it takes seconds.
 OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"], "pick")
 
+# Folders, each given on the page as loaded: what is checked, the folder's
+# name, its files as the page must list them (each one's path in the folder
+# and the input it is a copy of: the page lists a folder's files in the order
+# of their paths, numbers by their value, and only counts those that are not
+# PRAY files), what the line counting the outcomes must say, and whether it
+# is dropped or chosen with the folder chooser.
+FOLDER_CASES = [
+    ("a folder with folders in it, dropped", "My Creatures", [
+        ("Lilo/norn-2.creature", LILO),
+        ("Lilo/norn-10.creature", "dead-creature.pray"),
+        ("Lilo/notes.txt", "not-pray.txt"),
+        (f"old/{OLD_AGE}", OLD_AGE),
+        ("old/half/incomplete.creature", INCOMPLETE),
+        ("old/half/readme.txt", "not-pray.txt"),
+        ("still-alive.creature", "alive.creature"),
+        ("zz-dead.creature", "dead-creature.pray"),
+    ], "4 revived, 1 had nothing to revive, 1 failed. 2 files are not creature files.", "drop"),
+    ("a folder chosen, one file in it not a creature file", "Box", [
+        ("a/dead.creature", "dead-creature.pray"),
+        ("b/notes.txt", "not-pray.txt"),
+    ], "1 revived, 0 had nothing to revive, 0 failed. 1 file is not a creature file.", "choose"),
+]
+# A phone's screen, in CSS pixels.
+PHONE = (390, 844)
+
 # The kind of failure the page must be told for each file that fails.
 FAILURE_KINDS = {
     "not-pray.txt": "not-pray-file",
@@ -141,9 +173,12 @@ def native_run(native, path):
     return done.returncode, done.stdout, done.stderr.decode("utf-8")
 
 
-def revived_name(name):
+def revived_name(path):
+    """The name, or the path, of the revived file of `path`: `-alive` before
+    the extension of its last part."""
+    folder, slash, name = path.rpartition("/")
     stem, dot, extension = name.rpartition(".")
-    return f"{stem}-alive.{extension}" if dot and stem else f"{name}-alive"
+    return f"{folder}{slash}{stem}-alive.{extension}" if dot and stem else f"{path}-alive"
 
 
 class CountingHandler(http.server.SimpleHTTPRequestHandler):
@@ -269,60 +304,67 @@ def check_case(driver, inputs, natives, downloads, files, how, revived):
     WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(
         lambda d: len(d.find_elements(By.CSS_SELECTOR, "li.file.revived, li.file.unchanged, li.file.failed")) >=
         before + len(files))
-    # Newest first: this batch is on top, in reverse order.
-    items = driver.find_elements(By.CSS_SELECTOR, "li.file")[:len(files)][::-1]
+    # In the order given, after the cards before, however the workers finished.
+    items = driver.find_elements(By.CSS_SELECTOR, "li.file")[before:]
+    return "; ".join(fault for name, item in zip(files, items)
+                     for fault in item_faults(driver, inputs, natives, downloads, name, name, item, revived))
+
+
+def item_faults(driver, inputs, natives, downloads, name, path, item, revived):
+    """What is wrong with list item `item`, the card of a copy of input `name`
+    given as `path`. Appends the path of a revived file and the filter's
+    output for it to `revived`."""
     faults = []
-    for name, item in zip(files, items):
-        status, stdout, stderr = natives[name]
-        shown_name = item.find_element(By.CSS_SELECTOR, ".name").text
-        if shown_name != name:
-            faults.append(f"{name}: shown as {shown_name!r}")
-        # All the run wrote, exactly: its standard error, or, where a run
-        # that succeeded shows its notes, their texts.
-        shown = item.find_elements(By.CSS_SELECTOR, ".stderr") or \
-            (item.find_elements(By.CSS_SELECTOR, ".note .exact") if status == 0 else [])
-        exact = "".join(e.get_attribute("textContent") + "\n" for e in shown)
-        if exact != stderr:
-            faults.append(f"{name}: shows {exact!r}, the filter wrote {stderr!r}")
-        if not item.find_element(By.CSS_SELECTOR, ".summary").text:
-            faults.append(f"{name}: no summary")
-        faults += card_faults(driver, name, item)
-        links = item.find_elements(By.CSS_SELECTOR, "a.download")
-        if status != 0 or name in FAILURE_KINDS:
-            kinds = [e.get_attribute("data-kind") for e in item.find_elements(By.CSS_SELECTOR, ".report")]
-            plain = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".report .plain")]
-            if links:
-                faults.append(f"{name}: a download after exit status {status}")
-            elif not plain:
-                faults.append(f"{name}: the report has no explanation")
-            elif kinds != [FAILURE_KINDS.get(name)]:
-                faults.append(f"{name}: told of a failure of kind {kinds}, not {FAILURE_KINDS.get(name)}")
-            elif name == INCOMPLETE and incomplete_words(inputs / name) not in plain[0]:
-                faults.append(f"{name}: {plain[0]!r} lacks {incomplete_words(inputs / name)!r}")
-            continue
-        if name in UNREVIVED:
-            said = item.find_element(By.CSS_SELECTOR, ".summary").text
-            if not said.startswith(UNREVIVED[name]):
-                faults.append(f"{name}: says {said!r}, not {UNREVIVED[name]!r}")
-            if links:
-                faults.append(f"{name}: a download of a file with nothing revived")
-            continue
-        revived.append(name)
-        if len(links) != 1 or links[0].get_attribute("download") != revived_name(name):
-            faults.append(f"{name}: no download named {revived_name(name)}")
-            continue
-        folder = Path(tempfile.mkdtemp(dir=downloads))
-        driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                               {"behavior": "allow", "downloadPath": str(folder)})
-        links[0].click()
-        if downloaded(folder, revived_name(name)) != stdout:
-            faults.append(f"{name}: the download differs from the filter's standard output")
-    return "; ".join(faults)
+    status, stdout, stderr = natives[name]
+    shown_name = item.find_element(By.CSS_SELECTOR, ".name").text
+    if shown_name != path:
+        faults.append(f"{path}: shown as {shown_name!r}")
+    # All the run wrote, exactly: its standard error, or, where a run that
+    # succeeded shows its notes, their texts.
+    shown = item.find_elements(By.CSS_SELECTOR, ".stderr") or \
+        (item.find_elements(By.CSS_SELECTOR, ".note .exact") if status == 0 else [])
+    exact = "".join(e.get_attribute("textContent") + "\n" for e in shown)
+    if exact != stderr:
+        faults.append(f"{name}: shows {exact!r}, the filter wrote {stderr!r}")
+    if not item.find_element(By.CSS_SELECTOR, ".summary").text:
+        faults.append(f"{name}: no summary")
+    faults += card_faults(driver, name, item)
+    links = item.find_elements(By.CSS_SELECTOR, "a.download")
+    if status != 0 or name in FAILURE_KINDS:
+        kinds = [e.get_attribute("data-kind") for e in item.find_elements(By.CSS_SELECTOR, ".report")]
+        plain = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".report .plain")]
+        if links:
+            faults.append(f"{name}: a download after exit status {status}")
+        elif not plain:
+            faults.append(f"{name}: the report has no explanation")
+        elif kinds != [FAILURE_KINDS.get(name)]:
+            faults.append(f"{name}: told of a failure of kind {kinds}, not {FAILURE_KINDS.get(name)}")
+        elif name == INCOMPLETE:
+            faults += cut_short_faults(item, incomplete_words(inputs / name))
+        return faults
+    if name in UNREVIVED:
+        said = item.find_element(By.CSS_SELECTOR, ".summary").text
+        if not said.startswith(UNREVIVED[name]):
+            faults.append(f"{name}: says {said!r}, not {UNREVIVED[name]!r}")
+        if links:
+            faults.append(f"{name}: a download of a file with nothing revived")
+        return faults
+    revived.append((path, stdout))
+    download_name = revived_name(Path(path).name)
+    if len(links) != 1 or links[0].get_attribute("download") != download_name:
+        return faults + [f"{path}: no download named {download_name}"]
+    folder = Path(tempfile.mkdtemp(dir=downloads))
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": str(folder)})
+    links[0].click()
+    if downloaded(folder, download_name) != stdout:
+        faults.append(f"{path}: the download differs from the filter's standard output")
+    return faults
 
 
 def incomplete_words(path):
     """What the page must say of the block that the file at `path` ends
-    inside: its place, type, name and how many bytes it lacks."""
+    inside: its place, type, name and the least it lacks."""
     data = path.read_bytes()
     at, place = FIRST_BLOCK_OFFSET, 1
     while True:
@@ -334,7 +376,18 @@ def incomplete_words(path):
     kind, name = (field.rstrip(b"\0").decode("cp1252")
                   for field in (header[:TYPE_END], header[TYPE_END:NAME_END]))
     ordinal = {1: "1st", 2: "2nd", 3: "3rd"}.get(place, f"{place}th")
-    return f'{ordinal} block (type "{kind}", name "{name}"), with {end - len(data):,} bytes missing'
+    return f'{ordinal} block (type "{kind}", name "{name}"), with at least {end - len(data):,} bytes missing'
+
+
+def cut_short_faults(item, words):
+    """What is wrong with the card of a file cut short in list item `item`:
+    it must say that the file is cut short, with `words`, and show nothing of
+    the creature that a part of the file seems to hold."""
+    name = item.find_element(By.CSS_SELECTOR, ".name").text
+    plain = item.find_element(By.CSS_SELECTOR, ".report .plain").text
+    faults = [] if "cut short" in plain and words in plain else [f"{name}: {plain!r} lacks {words!r}"]
+    shown = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".creature")]
+    return faults + ([f"{name}: shows a creature card {shown}"] if shown else [])
 
 
 
@@ -350,21 +403,23 @@ def axe_faults(driver):
     return "; ".join(violations)
 
 
-def unique_name(taken, name):
-    """As the page names a second file of the same name in the .zip."""
+def unique_name(taken, path):
+    """As the page names a second file of the same path in the .zip."""
+    folder, slash, name = path.rpartition("/")
     stem, dot, extension = name.rpartition(".")
     if not (dot and stem):
-        stem, extension = name, ""
-    unique, copy = name, 2
+        stem, dot, extension = name, "", ""
+    unique, copy = path, 2
     while unique in taken:
-        unique = f"{stem} ({copy}){dot}{extension}" if extension else f"{stem} ({copy})"
+        unique = f"{folder}{slash}{stem} ({copy}){dot}{extension}"
         copy += 1
     return unique
 
 
-def check_zip(driver, natives, downloads, revived):
+def check_zip(driver, downloads, revived):
     """What is wrong with the .zip of all revived files, or "": it must hold
-    each file the page revived, in order, as the native filter writes it."""
+    each file the page revived, in the order given, under its path, as the
+    native filter writes it."""
     button = driver.find_element(By.ID, "zip-button")
     if not button.is_displayed():
         return "no button for all revived files"
@@ -382,14 +437,88 @@ def check_zip(driver, natives, downloads, revived):
         entries = [(info.filename, archive.read(info)) for info in archive.infolist()]
     taken = {}
     expected = []
-    for name in revived:
-        unique = unique_name(taken, revived_name(name))
+    for path, output in revived:
+        unique = unique_name(taken, revived_name(path))
         taken[unique] = True
-        expected.append((unique, natives[name][1]))
+        expected.append((unique, output))
     if [n for n, _ in entries] != [n for n, _ in expected]:
         return f"the .zip holds {[n for n, _ in entries]}, not {[n for n, _ in expected]}"
     wrong = [n for (n, data), (_, want) in zip(entries, expected) if data != want]
     return f"{wrong} differ from the filter's standard output" if wrong else ""
+
+
+def make_folder(inputs, root, name, files):
+    """Folder `name` in `root`, made to hold a copy of each input of `files`
+    at its path."""
+    folder = root / name
+    for path, source in files:
+        (folder / path).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(inputs / source, folder / path)
+    return folder
+
+
+def drop_folder(driver, folder):
+    """Drops `folder` on the drop zone through Chromium's own drag and drop,
+    as a player's drag from a file manager comes."""
+    x, y = driver.execute_script(
+        "const zone = document.getElementById('drop-zone').getBoundingClientRect();"
+        "return [zone.x + zone.width / 2, zone.y + zone.height / 2];")
+    data = {"items": [], "files": [str(folder)], "dragOperationsMask": 1}
+    for kind in ["dragEnter", "dragOver", "drop"]:
+        driver.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+
+
+def check_folder(driver, inputs, natives, downloads, folder, files, tally, give):
+    """What is wrong with the page's handling of `folder`, which holds
+    `files` and is given by calling `give`, on a page with nothing else in
+    it, or "": the line counting the outcomes must say `tally`; each file of
+    the folder that is PRAY has its card, in the order of `files` and under
+    its path, and only those; and the .zip holds the revived files under
+    their paths."""
+    give()
+    result = driver.find_element(By.ID, "tally-result")
+    try:
+        WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(lambda d: result.text)
+    except TimeoutException:
+        return "the outcomes are never counted"
+    faults = [] if result.text == tally else [f"the outcomes are counted as {result.text!r}, not {tally!r}"]
+    cards = [(f"{folder.name}/{path}", source) for path, source in files
+             if FAILURE_KINDS.get(source) != "not-pray-file"]
+    items = [item for item in driver.find_elements(By.CSS_SELECTOR, "li.file") if item.is_displayed()]
+    shown = [item.find_element(By.CSS_SELECTOR, ".name").text for item in items]
+    if shown != [path for path, _ in cards]:
+        return "; ".join(faults + [f"the cards are {shown}, not {[path for path, _ in cards]}"])
+    revived = []
+    for (path, source), item in zip(cards, items):
+        faults += item_faults(driver, inputs, natives, downloads, source, path, item, revived)
+    if len(revived) > 1:
+        faults.append(check_zip(driver, downloads, revived))
+    return "; ".join(fault for fault in faults if fault)
+
+
+def check_phone(driver, url, site):
+    """What is wrong with the page's first screen on a phone of 390 x 844
+    CSS pixels, or "": the drop zone and both choosers must be inside it,
+    nothing wider than it, and the guide after them."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": 1, "mobile": True})
+    try:
+        driver.get(url)
+        boxes = driver.execute_script(
+            "const box = (selector) => { const r = document.querySelector(selector).getBoundingClientRect();"
+            " return [r.left, r.top, r.right, r.bottom]; };"
+            "return { 'the drop zone': box('#drop-zone'), 'Choose files': box('label[for=picker]'),"
+            " 'Choose a folder': box('label[for=folder-picker]'), guide: box('.guide'),"
+            " page: [0, 0, document.documentElement.scrollWidth, 0] };")
+        driver.save_screenshot(str(site / "screenshot-phone.png"))
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    faults = [f"{what} is at {box}, outside the first screen"
+              for what, box in boxes.items() if what != "guide"
+              and not (box[0] >= 0 and box[1] >= 0 and box[2] <= PHONE[0] and box[3] <= PHONE[1])]
+    if boxes["guide"][1] < boxes["the drop zone"][3]:
+        faults.append("the guide comes before the drop zone")
+    return "; ".join(faults)
 
 
 def check_refused_worker(driver, url, inputs, site):
@@ -448,11 +577,12 @@ def main():
                    "" if focused == "picker" else f"the first Tab focuses {focused!r}")
             revived = []
             for what, files, how in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
+                before = len(driver.find_elements(By.CSS_SELECTOR, "li.file"))
                 faults = [check_case(driver, inputs, natives, downloads, files, how, revived)]
                 checked = what
                 if what == FOUR_OUTCOMES:
                     checked += ", the .zip of the revived files and axe-core's verdict"
-                    faults += [check_zip(driver, natives, downloads, revived), axe_faults(driver)]
+                    faults += [check_zip(driver, downloads, revived), axe_faults(driver)]
                 report(f"{place}: {checked}{' (dropped)' if how == 'drop' else ''}",
                        "; ".join(fault for fault in faults if fault))
                 if what == "the example":
@@ -462,10 +592,14 @@ def main():
                 if first and what in SCREENSHOTS:
                     screenshot, height = SCREENSHOTS[what]
                     driver.set_window_size(1000, height)
-                    driver.execute_script("window.scrollTo(0, 0)")
+                    # The case's cards, from the first, or the top of the
+                    # page where they are all the page holds.
+                    driver.execute_script(
+                        "arguments[0] ? document.querySelectorAll('li.file')[arguments[0]].scrollIntoView()"
+                        " : window.scrollTo(0, 0)", before)
                     driver.save_screenshot(str(site / screenshot))
                     driver.set_window_size(1000, 800)
-            report(f"{place}: a .zip of all revived files", check_zip(driver, natives, downloads, revived))
+            report(f"{place}: a .zip of all revived files", check_zip(driver, downloads, revived))
             report(f"{place}: axe-core finds nothing wrong with every card", axe_faults(driver))
             problem = driver.find_element(By.ID, "problem")
             report(f"{place}: no problem shown", "" if not problem.is_displayed() else problem.text)
@@ -475,6 +609,27 @@ def main():
                    "" if not requests and served == 0 else f"{requests}, {served} served")
             errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
             report(f"{place}: no errors in the console", "; ".join(e[:300] for e in errors))
+            for what, name, files, tally, how in FOLDER_CASES:
+                folder = make_folder(inputs, Path(tempfile.mkdtemp(prefix="folder-")), name, files)
+                driver.get(url)
+                network_requests(driver)
+                served_at_load = CountingHandler.requests
+                give = (lambda: drop_folder(driver, folder)) if how == "drop" else \
+                    (lambda: driver.find_element(By.ID, "folder-picker").send_keys(str(folder)))
+                faults = [check_folder(driver, inputs, natives, downloads, folder, files, tally, give),
+                          axe_faults(driver)]
+                requests = network_requests(driver)
+                if requests or CountingHandler.requests > served_at_load:
+                    faults.append(f"network requests {requests}")
+                report(f"{place}: {what}, the .zip under the folder's paths and axe-core's verdict",
+                       "; ".join(fault for fault in faults if fault))
+                if first and how == "drop":
+                    driver.set_window_size(1000, 1900)
+                    driver.execute_script("window.scrollTo(0, 0)")
+                    driver.save_screenshot(str(site / "screenshot-folder.png"))
+                    driver.set_window_size(1000, 800)
+            report(f"{place}: on a phone the drop zone and choosers are in the first screen",
+                   check_phone(driver, url, site))
             if first:
                 report(f"{place}: a refused worker is met with what to do",
                        check_refused_worker(driver, url, inputs, site))

@@ -24,6 +24,7 @@ async function runModule(createPrayResurrect, input) {
     takeError: (bytes) => error.push(bytes),
     takeCreature: () => {},
     takeFailure: () => {},
+    takeVerdict: () => {},
     readInput: (into, size) => instance.HEAPU8.set(input.subarray(0, size), into),
   });
   const ready = performance.now();

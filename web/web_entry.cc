@@ -1,26 +1,23 @@
 // The web page's way into the filter: one run over a file the page holds,
 // its standard output and standard error, its notes and its failure handed
 // to the page's JavaScript as values; and, beside the run, what the file
-// says about its creature.
+// says about its creature. The values are made by src/page/page_report.h;
+// this file only hands them over.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "main/filter_driver.h"
-#include "main/messages.h"
 #include "main/process_setup.h"
+#include "main/resurrection.h"
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
 #include "page/creature_summary.h"
-#include "page/json_object.h"
+#include "page/page_report.h"
 
 // The worker's Module.readInput copies the file into the given buffer;
 // Module.takeOutput and Module.takeError get a copy of the bytes.
@@ -54,6 +51,11 @@ EM_JS(void, hand_summary_to_page, (const char* json, std::size_t size, const std
   if (summary.photo) summary.photo.pixels = new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + pixels_size).buffer);
   Module.takeSummary(summary);
 });
+// Module.takeVerdict gets, once the run is over, what it came to for the
+// player: "revived", "nothing-to-revive" or "failed".
+EM_JS(void, hand_verdict_to_page, (const char* verdict), {
+  Module.takeVerdict(UTF8ToString(verdict));
+});
 // How many bytes of standard error the page keeps to show, none where it
 // shows none (the benchmark): a report on a large file that is not PRAY
 // lists every byte.
@@ -68,111 +70,13 @@ namespace {
 /// megabyte; a larger file is only revived.
 constexpr double MAX_SUMMARISED_SIZE = 64.0 * 1024 * 1024;
 
-/// The page's name for the kind of `error`.
-const char* failure_kind(const RunError& error) {
-  switch (error.failure()) {
-    case Failure::WrongTag:
-      return error.format_source() == FormatSource::PrayContainer ? "not-pray-file"
-                                                                  : "not-creature-archive";
-    case Failure::MissingRecord:
-      return "no-life-faculty";
-    case Failure::CutShortRecord:
-      return "life-faculty-cut-short";
-    case Failure::CutShortFile:
-      return "cut-short";
-    case Failure::OutOfMemory:
-      return "out-of-memory";
-    case Failure::DecodedTooLarge:
-    case Failure::DataTooLarge:
-    case Failure::StreamTooLarge:
-      return "too-large";
-    case Failure::CompressorSetup:
-    case Failure::CompressionFailed:
-      return "compressor";
-    case Failure::OsError:
-      return "os-error";
-    case Failure::DamagedStream:
-      return "damaged-stream";
-    case Failure::InputTerminal:
-    case Failure::OutputTerminal:
-    case Failure::SameFile:
-    case Failure::SameFileEmptied:
-    case Failure::FailedPrinting:
-      break;
-  }
-  return "other";
-}
-
-/// Hands the page one creature's notes.
 void hand_creature(const CreatureNotes& notes) {
-  std::vector<JsonObject> handed;
-  if (notes.not_dead) {
-    handed.push_back(JsonObject()
-                         .text("kind", "not-dead")
-                         .number("state", notes.state)
-                         .text("text", not_dead_note(notes.state)));
-  }
-  if (notes.locus_cleared) {
-    handed.push_back(JsonObject().text("kind", "locus-cleared").text("text", LOCUS_NOTE));
-  }
-  if (notes.old_age) {
-    handed.push_back(JsonObject()
-                         .text("kind", "old-age")
-                         .number("lifeStage", notes.life_stage)
-                         .text("text", OLD_AGE_NOTE));
-  }
-  const std::string json = JsonObject()
-                               .boolean("revived", notes.revived())
-                               .boolean("oldAge", notes.old_age)
-                               .objects("notes", handed)
-                               .str();
+  const std::string json = creature_json(notes);
   hand_creature_to_page(json.data(), json.size());
 }
 
-/// The block that a file cut short ends inside, for the page.
-JsonObject cut_short_json(const CutShortBlock& block) {
-  // Up to the first NUL, as the report quotes them.
-  const auto field = [](const auto& bytes) {
-    const auto end = std::find(bytes.begin(), bytes.end(), 0);
-    return utf8_from_cp1252(std::string(bytes.begin(), end));
-  };
-  return JsonObject()
-      .number("place", block.place)
-      .text("type", field(block.block_type))
-      .text("name", field(block.name))
-      .number("missing", block.missing)
-      .boolean("missingIsExact", block.missing_is_exact);
-}
-
-/// Hands the page the failure `error`, whose message is `message`.
-void hand_failure(const RunError& error, std::string_view message) {
-  std::optional<JsonObject> block;
-  if (error.failure() == Failure::CutShortFile) block = cut_short_json(error.cut_short());
-  const std::string json = JsonObject()
-                               .text("kind", failure_kind(error))
-                               .number("code", error.os_error_code())
-                               .text("text", message)
-                               .object("block", block)
-                               .str();
-  hand_failure_to_page(json.data(), json.size());
-}
-
 void hand_summary(const CreatureSummary& summary) {
-  std::optional<JsonObject> photo;
-  if (summary.photo) {
-    photo = JsonObject().number("width", summary.photo->width).number("height", summary.photo->height);
-  }
-  const std::string json = JsonObject()
-                               .boolean("hasInformation", summary.has_information)
-                               .cp1252_text("name", summary.name)
-                               .cp1252_text("world", summary.world)
-                               .number("genus", summary.genus)
-                               .number("gender", summary.gender)
-                               .number("lifeStage", summary.life_stage)
-                               .number("exportedAt", summary.exported_at)
-                               .number("recordLifeStage", summary.record_life_stage)
-                               .object("photo", photo)
-                               .str();
+  const std::string json = summary_json(summary);
   const Bytes* pixels = summary.photo ? &summary.photo->pixels : nullptr;
   hand_summary_to_page(json.data(), json.size(), pixels ? pixels->data() : nullptr,
                        pixels ? pixels->size() : 0);
@@ -214,8 +118,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         return 0;
       });
   // A page has no threads to spare: the module is built without them.
-  RunOptions options{
-      .threads = 1, .memory_budget = memory_budget(), .on_notes = hand_creature};
+  std::vector<CreatureNotes> creatures;
+  RunOptions options{.threads = 1,
+                     .memory_budget = memory_budget(),
+                     .on_notes = [&creatures](const CreatureNotes& notes) {
+                       hand_creature(notes);
+                       creatures.push_back(notes);
+                     }};
 
   Status result = RunError(Failure::OutOfMemory);
   try {
@@ -228,16 +137,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
   if (!result.has_value()) {
     // The page is also handed the report's message, as much of it as the
     // page keeps of standard error.
-    std::string message;
-    const auto shown = static_cast<std::size_t>(shown_error_bytes());
-    BufferedOutput collected([&](ByteView bytes) {
-      message.append(reinterpret_cast<const char*>(bytes.data()),
-                     std::min(bytes.size(), shown - message.size()));
-      return 0;
-    });
-    write_message(collected, result.error());
-    (void)collected.flush();
-    hand_failure(result.error(), message);
+    const std::string json =
+        failure_json(result.error(), static_cast<std::size_t>(shown_error_bytes()));
+    hand_failure_to_page(json.data(), json.size());
   }
+  hand_verdict_to_page(verdict_name(verdict_of(result, creatures)));
   return exit_code;
 }

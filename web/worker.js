@@ -1,8 +1,9 @@
 // The worker's own code: for each file it is sent, reads what the file says
 // about its creature and runs the filter on it, each in a fresh module
 // instance, and sends back the summary, then the exit status, the output,
-// the creatures and failure the run handed over and what it wrote to standard
-// error.
+// the creatures, failure and verdict the run handed over and what it wrote
+// to standard error. The page sends a worker its next file once it is done
+// with one, so that it can give each file to whichever worker is free.
 
 /** How many bytes of a file are read into the module at a time. */
 const SLICE_SIZE = 16 * 1024 * 1024;
@@ -67,6 +68,7 @@ async function revive(file) {
   const error = [];
   const creatures = [];
   let failure = null;
+  let verdict = null;
   let errorBytes = 0;
   let keptBytes = 0;
   const instance = await moduleFor(file, {
@@ -82,6 +84,7 @@ async function revive(file) {
     },
     takeCreature: (creature) => creatures.push(creature),
     takeFailure: (given) => (failure = given),
+    takeVerdict: (given) => (verdict = given),
   });
   // The run returns its exit status. Anything it throws is a fault of the
   // page, the browser or the program (a file that cannot be read, say),
@@ -92,6 +95,7 @@ async function revive(file) {
     output: status === 0 ? new Blob(output) : null,
     creatures,
     failure,
+    verdict,
     errorText: new TextDecoder().decode(joined(error)),
     errorBytes,
   };
@@ -143,6 +147,7 @@ async function warmUp() {
   try {
     const instance = await createPrayResurrect({
       takeOutput: () => {},
+      takeVerdict: () => {},
       readInput: (into, size) => instance.HEAPU8.set(file.subarray(0, size), into),
     });
     instance._run(file.length);

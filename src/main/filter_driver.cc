@@ -6,10 +6,10 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "main/input_release.h"
 #include "main/messages.h"
 #include "main/resurrection.h"
 #include "main/stream_io.h"
@@ -138,23 +138,12 @@ bool ran_out_of_memory(const BlockResult& result) {
          result.serialised.error().failure() == Failure::OutOfMemory;
 }
 
-/// The work on every block of `input`, on up to `requested` threads (0: as
-/// many as the machine runs at once), each of which keeps small blocks in
-/// its own slabs of `slabs`. `room` is what the memory budget leaves beside
-/// the input: each thread decodes within its share of it. A block that ran
-/// out of memory beside others is done again alone, within all of it: what
-/// the other threads held at the time may have been what it lacked.
+/// The work on every block of `blocks` as `plan` lays it out, each thread
+/// keeping small blocks in its own slabs of `slabs`.
 std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
-                                        std::size_t input_size, std::uint64_t room,
-                                        std::size_t requested, std::vector<OutputSlabs>& slabs) {
+                                        const std::vector<std::size_t>& work,
+                                        const RunPlan& plan, std::vector<OutputSlabs>& slabs) {
   std::vector<BlockResult> results(blocks.size());
-  std::vector<std::size_t> work(blocks.size());
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const StoredBlock& block = blocks[i];
-    // A false size field only changes the order.
-    work[i] = block.compressed() ? std::max<std::size_t>(block.data_size(), block.stored.size())
-                                 : block.stored.size();
-  }
   // Creatures first: each is decoded and encoded twice, the block and then
   // the payload inside it, which its size does not show, so that one taken
   // late would be the last work running, on one thread. The rest go the
@@ -167,27 +156,18 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
   const auto most_work_first = [&](std::size_t a, std::size_t b) { return work[a] > work[b]; };
   std::stable_sort(order.begin(), creatures_end, most_work_first);
   std::stable_sort(creatures_end, order.end(), most_work_first);
-  // The blocks in flight at once may hold the largest block's work and the
-  // input's size besides: one thread holds the input, its output, which is
-  // about as large, and the largest block, so that with any number of
-  // threads the run holds at most about half as much again.
-  const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
-  const auto work_budget =
-      static_cast<std::size_t>(std::min(std::uint64_t{largest} + input_size, room));
-  const std::size_t threads = thread_count_for(work, work_budget, input_size, requested);
-  slabs.resize(threads);
-  const std::uint64_t share = std::min(room / threads, MAX_DECODED_SIZE);
-  const std::size_t ran =
-      run_in_parallel(
-          threads, std::move(order), work, work_budget,
-          [&](std::size_t worker, std::size_t i) {
-            results[i] = work_on_block(blocks[i], slabs[worker], share);
-          },
-          release_thread_codec_state);
-  if (ran > 1) {
-    const std::uint64_t whole = std::min(room, MAX_DECODED_SIZE);
+  slabs.resize(plan.threads);
+  run_in_parallel(
+      plan.threads, std::move(order), work, plan.work_budget,
+      [&](std::size_t worker, std::size_t i) {
+        results[i] = work_on_block(blocks[i], slabs[worker], plan.share);
+      },
+      release_thread_codec_state);
+  if (plan.retry_alone) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (ran_out_of_memory(results[i])) results[i] = work_on_block(blocks[i], slabs[0], whole);
+      if (ran_out_of_memory(results[i])) {
+        results[i] = work_on_block(blocks[i], slabs[0], plan.alone);
+      }
     }
   }
   return results;
@@ -242,10 +222,8 @@ Status write_in_order(std::vector<BlockResult>& results, const std::vector<Store
 Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedOutput& output) {
   if (Status checked = check_streams(streams); !checked.has_value()) return checked;
 
-  // The input stays while its blocks are worked on, and they come to about
-  // as much again once compressed: a run needs at least twice its input.
   Bytes input;
-  const ReadResult read = streams.read_input(input, options.memory_budget / 2);
+  const ReadResult read = streams.read_input(input, input_limit(options.memory_budget));
   if (read.out_of_memory) return RunError(Failure::OutOfMemory);
   if (read.error != 0) return RunError::os_error(read.error);
 
@@ -261,11 +239,11 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   if (scanned.value().cut_short) return RunError::cut_short(*scanned.value().cut_short);
   const std::vector<StoredBlock>& blocks = scanned.value().blocks;
 
+  std::vector<std::size_t> work(blocks.size());
+  std::transform(blocks.begin(), blocks.end(), work.begin(), block_work);
+  const RunPlan plan = plan_run(options, input.size(), work, std::thread::hardware_concurrency());
   std::vector<OutputSlabs> slabs;
-  const std::uint64_t held = std::uint64_t{input.size()} * 2;
-  const std::uint64_t room = options.memory_budget > held ? options.memory_budget - held : 0;
-  std::vector<BlockResult> results =
-      work_on_blocks(blocks, input.size(), room, options.threads, slabs);
+  std::vector<BlockResult> results = work_on_blocks(blocks, work, plan, slabs);
   // Every block is decoded before the first byte goes out, so that a
   // damaged block anywhere ends the run with nothing written.
   for (BlockResult& result : results) {

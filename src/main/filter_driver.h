@@ -4,7 +4,7 @@
 
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
-#include "main/run_options.h"
+#include "main/run_plan.h"
 
 /// Reads a PRAY file from standard input and writes it to standard output
 /// with every creature revived, the notes on standard error. Every failure

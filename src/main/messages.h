@@ -1,7 +1,8 @@
 // Every text the program writes for its user: the notes, the list of
-// failures with the text of each, and the pieces of their reports. Each is
-// written here once; the README and the manual page list them all, and a
-// test holds them to it.
+// failures with the text of each and the kind the web page is told, and the
+// pieces of their reports. Each is written here once; the README and the
+// manual page list every text, the page explains every kind, and a test
+// holds them to it.
 #ifndef PRAY_RESURRECT_MAIN_MESSAGES_H_
 #define PRAY_RESURRECT_MAIN_MESSAGES_H_
 
@@ -23,8 +24,12 @@ inline constexpr std::string_view FATAL_PREFIX = "pray-resurrect: fatal: ";
 
 /// Every way a run can fail: one value for each report the README lists.
 enum class Failure {
-  /// A fixed byte sequence did not match; the bytes it was checked on follow.
-  WrongTag,
+  /// The input does not begin as a PRAY file; the bytes it was checked on,
+  /// the whole input, follow.
+  NotPrayFile,
+  /// A CREA block's data does not begin as a creature archive; the block's
+  /// data follows.
+  NotCreatureArchive,
   MissingRecord,
   CutShortRecord,
   /// The file ends inside a block, which the report describes.
@@ -49,50 +54,86 @@ enum class Failure {
   FailedPrinting,
 };
 
-/// How a failure's report begins: its frame, and the text that comes first.
+/// How a failure's report begins, and what the web page is told of it.
 struct FailureText {
   Failure failure;
   /// Whether the run ends in the fatal stop, exit code 101, instead of the
   /// "Error: " report.
-  bool fatal;
+  bool fatal = false;
   std::string_view text;
+  /// The name of the failure's kind that the web page is told; web/app.js's
+  /// FAILURE_MEANINGS says in plain words what each kind means, and a test
+  /// holds it to every kind named here. Failures that only the command line
+  /// can meet are "other".
+  std::string_view page_kind;
 };
 
-/// The text of every failure, in the order of Failure.
+/// Every failure, in the order of Failure: the one table to add a failure
+/// to.
 inline constexpr FailureText FAILURE_TEXTS[] = {
-    {Failure::WrongTag, false, "error Tag at: "},
-    {Failure::MissingRecord, false, "Unable to locate LifeFaculty"},
-    {Failure::CutShortRecord, false, "LifeFaculty record is cut short"},
-    {Failure::CutShortFile, false, "the file is cut short (incomplete): it ends inside its "},
+    {.failure = Failure::NotPrayFile, .text = "error Tag at: ", .page_kind = "not-pray-file"},
+    {.failure = Failure::NotCreatureArchive,
+     .text = "error Tag at: ",
+     .page_kind = "not-creature-archive"},
+    {.failure = Failure::MissingRecord,
+     .text = "Unable to locate LifeFaculty",
+     .page_kind = "no-life-faculty"},
+    {.failure = Failure::CutShortRecord,
+     .text = "LifeFaculty record is cut short",
+     .page_kind = "life-faculty-cut-short"},
+    {.failure = Failure::CutShortFile,
+     .text = "the file is cut short (incomplete): it ends inside its ",
+     .page_kind = "cut-short"},
     // A terminal on standard input means the file was not given with <; read,
     // the run would wait for typing.
-    {Failure::InputTerminal, false,
-     "standard input is a terminal; give the file with <: "
-     "pray-resurrect < dead.creature > alive.creature"},
+    {.failure = Failure::InputTerminal,
+     .text = "standard input is a terminal; give the file with <: "
+             "pray-resurrect < dead.creature > alive.creature",
+     .page_kind = "other"},
     // A terminal on standard output would show the file as text, and turn
     // every LF it holds into CR LF for whoever captures it.
-    {Failure::OutputTerminal, false,
-     "standard output is a terminal; send it to a file: "
-     "pray-resurrect < dead.creature > alive.creature"},
+    {.failure = Failure::OutputTerminal,
+     .text = "standard output is a terminal; send it to a file: "
+             "pray-resurrect < dead.creature > alive.creature",
+     .page_kind = "other"},
     // With >>, the output would be appended to the input.
-    {Failure::SameFile, false,
-     "standard input and standard output are the same file; send the output to a new file: "
-     "pray-resurrect < dead.creature > alive.creature"},
+    {.failure = Failure::SameFile,
+     .text = "standard input and standard output are the same file; send the output to a new "
+             "file: pray-resurrect < dead.creature > alive.creature",
+     .page_kind = "other"},
     // With >, the shell emptied the file before the program started: the
     // creature in it is already lost.
-    {Failure::SameFileEmptied, false,
-     "standard input and standard output are the same file, which the shell emptied for > "
-     "before this program could read it: the creature in it is gone; restore the file from a "
-     "copy, then send the output to a new file: pray-resurrect < dead.creature > alive.creature"},
-    {Failure::OutOfMemory, false, "out of memory"},
-    {Failure::DecodedTooLarge, false, "decoded data is too large for a 32-bit size field"},
-    {Failure::DataTooLarge, false, "block data is too large for a 32-bit size field"},
-    {Failure::StreamTooLarge, false, "compressed block is too large for a 32-bit size field"},
-    {Failure::CompressorSetup, false, "compressor could not be set up"},
-    {Failure::CompressionFailed, false, "compression failed: "},
-    {Failure::OsError, false, ""},
-    {Failure::DamagedStream, true, "Unable to decompress data!: corrupt deflate stream"},
-    {Failure::FailedPrinting, true, "failed printing to stderr: "},
+    {.failure = Failure::SameFileEmptied,
+     .text = "standard input and standard output are the same file, which the shell emptied for "
+             "> before this program could read it: the creature in it is gone; restore the file "
+             "from a copy, then send the output to a new file: "
+             "pray-resurrect < dead.creature > alive.creature",
+     .page_kind = "other"},
+    {.failure = Failure::OutOfMemory, .text = "out of memory", .page_kind = "out-of-memory"},
+    {.failure = Failure::DecodedTooLarge,
+     .text = "decoded data is too large for a 32-bit size field",
+     .page_kind = "too-large"},
+    {.failure = Failure::DataTooLarge,
+     .text = "block data is too large for a 32-bit size field",
+     .page_kind = "too-large"},
+    {.failure = Failure::StreamTooLarge,
+     .text = "compressed block is too large for a 32-bit size field",
+     .page_kind = "too-large"},
+    {.failure = Failure::CompressorSetup,
+     .text = "compressor could not be set up",
+     .page_kind = "compressor"},
+    {.failure = Failure::CompressionFailed,
+     .text = "compression failed: ",
+     .page_kind = "compressor"},
+    {.failure = Failure::OsError, .text = "", .page_kind = "os-error"},
+    {.failure = Failure::DamagedStream,
+     .fatal = true,
+     .text = "Unable to decompress data!: corrupt deflate stream",
+     .page_kind = "damaged-stream"},
+    {.failure = Failure::FailedPrinting,
+     .fatal = true,
+     .text = "failed printing to stderr: ",
+     .page_kind = "other"},
 };
 
 // FAILURE_TEXTS holds every failure, in order.
@@ -110,12 +151,12 @@ constexpr const FailureText& failure_text(Failure failure) {
 // The pieces that follow a failure's text.
 /// After the text of CutShortFile: the block's place ("5th"),
 /// CUT_SHORT_BLOCK_TEXT, its type in quotes, CUT_SHORT_NAME_TEXT, its name
-/// in quotes, CUT_SHORT_COUNT_TEXT, AT_LEAST_TEXT where only the least is
-/// known, the count and CUT_SHORT_END_TEXT.
+/// in quotes, CUT_SHORT_COUNT_TEXT, the count and CUT_SHORT_END_TEXT. The
+/// count is only ever the least: a PRAY file has no block count, so more
+/// blocks may have followed the one it ends inside.
 inline constexpr std::string_view CUT_SHORT_BLOCK_TEXT = " block, type ";
 inline constexpr std::string_view CUT_SHORT_NAME_TEXT = ", name ";
-inline constexpr std::string_view CUT_SHORT_COUNT_TEXT = ", with ";
-inline constexpr std::string_view AT_LEAST_TEXT = "at least ";
+inline constexpr std::string_view CUT_SHORT_COUNT_TEXT = ", with at least ";
 inline constexpr std::string_view CUT_SHORT_END_TEXT =
     " bytes missing; a complete copy of the file is needed";
 /// Follows the system's description of an error code, and the code.

@@ -25,8 +25,8 @@ RunError RunError::failed_printing(int code) {
 }
 
 RunError RunError::wrong_tag(FormatSource source, Bytes input) {
-  RunError error(Failure::WrongTag);
-  error.source_ = source;
+  RunError error(source == FormatSource::PrayContainer ? Failure::NotPrayFile
+                                                       : Failure::NotCreatureArchive);
   error.input_ = std::move(input);
   return error;
 }
@@ -137,7 +137,6 @@ void write_cut_short(BufferedOutput& out, const CutShortBlock& block) {
   (void)out.write(CUT_SHORT_NAME_TEXT);
   write_quoted(out, block.name);
   (void)out.write(CUT_SHORT_COUNT_TEXT);
-  if (!block.missing_is_exact) (void)out.write(AT_LEAST_TEXT);
   write_number(out, block.missing);
   (void)out.write(CUT_SHORT_END_TEXT);
 }
@@ -147,7 +146,8 @@ void write_cut_short(BufferedOutput& out, const CutShortBlock& block) {
 void write_message(BufferedOutput& out, const RunError& error) {
   (void)out.write(failure_text(error.failure()).text);
   switch (error.failure()) {
-    case Failure::WrongTag:
+    case Failure::NotPrayFile:
+    case Failure::NotCreatureArchive:
       write_byte_list(out, error.format_input());
       return;
     case Failure::CutShortFile:

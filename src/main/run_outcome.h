@@ -20,12 +20,13 @@ inline constexpr int ERROR_EXIT_CODE = 1;
 /// After the fatal report.
 inline constexpr int FATAL_EXIT_CODE = 101;
 
-/// Which reader a WrongTag failure comes from.
+/// Which reader found a wrong tag: the PRAY container's, whose failure is
+/// NotPrayFile, or the creature archive's, NotCreatureArchive.
 enum class FormatSource { PrayContainer, CreatureArchive };
 
 /// One failure, with what its report needs besides its text; it never wraps
 /// a further cause. Making one allocates nothing: its texts are static, and
-/// a WrongTag failure takes over the buffer it was found in.
+/// a wrong tag's failure takes over the buffer it was found in.
 class RunError {
  public:
   /// A failure whose report is its text alone.
@@ -41,7 +42,6 @@ class RunError {
   Failure failure() const { return failure_; }
   bool is_fatal() const { return failure_text(failure_).fatal; }
   int os_error_code() const { return code_; }
-  FormatSource format_source() const { return source_; }
   ByteView format_input() const { return input_; }
   const CutShortBlock& cut_short() const { return cut_short_; }
   std::string_view detail() const { return detail_; }
@@ -49,7 +49,6 @@ class RunError {
  private:
   Failure failure_;
   int code_ = 0;
-  FormatSource source_ = FormatSource::PrayContainer;
   Bytes input_;
   CutShortBlock cut_short_;
   std::string_view detail_;

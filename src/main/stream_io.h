@@ -76,6 +76,13 @@ struct ReadResult {
 /// `limit` bytes. On failure `input` is left empty.
 ReadResult read_all(int fd, Bytes& input, std::uint64_t limit);
 
+/// Returns to the system the whole pages inside `done`, part of an input
+/// that read_all filled and that is never read there again, so that a
+/// decoded block's stored bytes stop costing memory while the encoded
+/// blocks wait for their turn. The bytes there are undefined afterwards.
+/// Where the system has no such call (Windows' heap), nothing happens.
+void release_input(ByteView done);
+
 /// Writes all of `bytes` to `fd`; returns 0 or an error code.
 int write_all(int fd, ByteView bytes);
 

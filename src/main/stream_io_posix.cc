@@ -1,10 +1,13 @@
-// The stream layer's primitives on POSIX descriptors.
+// The stream layer's primitives on POSIX descriptors, and giving the system back
+// the pages of input that has been read for good.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -80,3 +83,15 @@ int close_stream(int fd) {
 }
 
 std::string describe_system_error(int code) { return std::generic_category().message(code); }
+
+void release_input(ByteView done) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(done.data());
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + done.size()) / page * page;
+  if (first >= end) return;
+  // The buffer is the caller's own, writable memory; only the view is const.
+  auto* pages = const_cast<std::uint8_t*>(done.data()) + (first - start);
+  // Only a hint: where it fails, the pages stay and cost what they did.
+  (void)madvise(pages, end - first, MADV_DONTNEED);
+}

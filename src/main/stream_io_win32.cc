@@ -142,3 +142,7 @@ int close_stream(int fd) {
 }
 
 std::string describe_system_error(int code) { return describe_win32_error(code); }
+
+// The heap gives no way to drop pages inside a block, so the input stays
+// until the run ends.
+void release_input(ByteView /*done*/) {}

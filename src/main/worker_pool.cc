@@ -2,7 +2,6 @@
 // fall short.
 #include "main/worker_pool.h"
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -11,17 +10,13 @@
 #include <thread>
 #include <utility>
 
+#include "main/run_plan.h"
+
 namespace {
 
 /// The least work, in bytes, of one batch: taking a batch costs one atomic
 /// step, which against this much codec work is lost in the noise.
 constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
-
-/// Whether `work` more may start while `held` is in flight: within the
-/// budget, or alone. Written so that no sum can wrap around.
-bool fits_in_budget(std::size_t held, std::size_t work, std::size_t work_budget) {
-  return held == 0 || (held <= work_budget && work <= work_budget - held);
-}
 
 /// The shared state of one loop.
 class Batches {
@@ -118,20 +113,4 @@ std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
   batches.run(0);
   for (std::thread& thread : started) thread.join();
   return started.size() + 1;
-}
-
-std::size_t thread_count_for(const std::vector<std::size_t>& work, std::size_t work_budget,
-                             std::size_t work_bytes, std::size_t requested) {
-  // Below this much input, starting a thread costs more than its share saves.
-  constexpr std::size_t LEAST_SHARED_WORK = std::size_t{256} * 1024;
-  std::size_t wanted = requested;
-  if (wanted == 0) wanted = work_bytes < LEAST_SHARED_WORK ? 1 : std::thread::hardware_concurrency();
-  std::vector<std::size_t> most(std::min(wanted, work.size()));
-  std::partial_sort_copy(work.begin(), work.end(), most.begin(), most.end(), std::greater<>());
-  // The largest blocks side by side, each admitted as the loop admits it.
-  std::size_t fit = 0;
-  for (std::size_t held = 0; fit < most.size() && fits_in_budget(held, most[fit], work_budget);) {
-    held += most[fit++];
-  }
-  return std::max<std::size_t>(fit, 1);
 }

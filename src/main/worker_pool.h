@@ -32,15 +32,4 @@ std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
                             const std::vector<std::size_t>& work, std::size_t work_budget,
                             const BlockJob& job, void (*thread_done)());
 
-/// How many threads a loop over blocks of `work` (as run_in_parallel takes
-/// it) within `work_budget` uses, for `work_bytes` of input: `requested`
-/// where it is positive, else as many as the machine runs at once, or one
-/// for so little work that starting threads would cost more than they
-/// save. Never more than the blocks of most work that fit in the budget at
-/// once, since a further thread could only wait for room, and its
-/// allocator would still keep the memory of the blocks it did; never fewer
-/// than 1.
-std::size_t thread_count_for(const std::vector<std::size_t>& work, std::size_t work_budget,
-                             std::size_t work_bytes, std::size_t requested);
-
 #endif  // PRAY_RESURRECT_MAIN_WORKER_POOL_H_

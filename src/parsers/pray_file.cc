@@ -27,7 +27,6 @@ CutShortBlock describe_cut_short(ByteView rest, const PrayScan& scan) {
     block.missing = std::uint64_t{BLOCK_HEADER_SIZE} + read_u32_le(rest, STORED_SIZE_OFFSET) - rest.size();
   } else {
     block.missing = BLOCK_HEADER_SIZE - rest.size();
-    block.missing_is_exact = false;
   }
   return block;
 }

@@ -65,10 +65,11 @@ struct CutShortBlock {
   /// As far as the file holds them; the rest are zeros.
   std::array<std::uint8_t, BLOCK_TYPE_SIZE> block_type{};
   std::array<std::uint8_t, BLOCK_NAME_SIZE> name{};
-  /// How many bytes the file lacks for the block to be whole; where the
-  /// header ends before its stored size, the least it lacks.
+  /// The least the file lacks: what the block lacks to be whole, or where
+  /// its header ends before its stored size, what the header lacks. Never
+  /// the exact count: nothing but the end of a file ends its blocks, so
+  /// more may have followed this one.
   std::uint64_t missing = 0;
-  bool missing_is_exact = true;
 };
 
 /// The blocks of a PRAY file as stored, and where reading stopped.

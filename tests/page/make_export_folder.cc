@@ -36,18 +36,15 @@ Bytes export_number(int number) {
 
 // A tool: memory that cannot be had ends it, as an uncaught bad_alloc does.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
-  // The names have three digits.
-  constexpr long MOST_FILES = 999;
-  long count = DEFAULT_COUNT;
-  char* end = nullptr;
-  if (argc > 2) count = std::strtol(argv[2], &end, 10);
-  if (argc < 2 || argc > 3 || (end != nullptr && *end != '\0') || count < 1 || count > MOST_FILES) {
-    (void)std::fputs("usage: make-export-folder DIR [COUNT]   (COUNT: 1 to 999)\n", stderr);
+  if (argc < 2) {
+    (void)std::fputs("usage: make-export-folder DIR [COUNT]\n", stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[1];
+  const int count =
+      argc > 2 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : DEFAULT_COUNT;
   std::filesystem::create_directories(folder);
-  for (int number = 1; number <= static_cast<int>(count); ++number) {
+  for (int number = 1; number <= count; ++number) {
     const Bytes file = export_number(number);
     char name[32];
     (void)std::snprintf(name, sizeof name, "norn-%03d.creature", number);
