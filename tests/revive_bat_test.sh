@@ -8,6 +8,9 @@
 # WINEPREFIX and the rest of wine's settings come from the environment.
 set -euo pipefail
 wine=$1 exe=$2 bat=$3 example=$4
+# Wine maps Windows names to Unix ones in the locale's character set, which
+# must hold the names' non-ASCII letters, whatever the machine's locale is.
+export LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
