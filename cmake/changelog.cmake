@@ -3,7 +3,8 @@
 #   -DFORMAT=debian -DVERSION=V -DPACKAGE=NAME -DMAINTAINER="NAME <ADDRESS>"
 #     the whole changelog in Debian's format; the newest section must be V;
 #   -DFORMAT=notes -DVERSION=V
-#     the items of V's section as they are, its release's notes.
+#     the items of V's section, its release's notes, each on one line: a
+#     release's page shows every newline as a line break.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${CHANGELOG} text)
@@ -33,7 +34,19 @@ if(NOT VERSION IN_LIST versions)
 endif()
 
 if(FORMAT STREQUAL "notes")
-  list(JOIN items_${VERSION} "\n" notes)
+  set(notes "")
+  foreach(item IN LISTS items_${VERSION})
+    if(item MATCHES "^- ")
+      if(NOT notes STREQUAL "")
+        string(APPEND notes "\n")
+      endif()
+      string(APPEND notes "${item}")
+    elseif(item MATCHES "^  +(.*)$" AND NOT notes STREQUAL "")
+      string(APPEND notes " ${CMAKE_MATCH_1}")
+    else()
+      message(FATAL_ERROR "${CHANGELOG}: not an item of a list: ${item}")
+    endif()
+  endforeach()
   file(WRITE ${OUTPUT} "${notes}\n")
   return()
 endif()

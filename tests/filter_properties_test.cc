@@ -26,7 +26,7 @@ TEST(FilterProperties, HoldForGeneratedFilesWholeAndDamaged) {
                                                   << " with output budget " << budget;
     // And within a memory budget of up to 64 KiB beside the input and its
     // output, on up to 8 threads.
-    const std::uint64_t memory = std::uint64_t{file.size()} * 2 + random() % (64 * 1024);
+    const std::uint64_t memory = std::uint64_t{file.size()} * 2 + random() % (std::uint64_t{64} * 1024);
     const std::size_t threads = 2 + random() % 7;
     ASSERT_EQ(check_filter_run(file, UNLIMITED_OUTPUT, memory, threads), "")
         << "generated file " << i << " with memory budget " << memory << " on " << threads

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writes the notes of a release, the version's section of CHANGELOG.md, to
-# FILE. VERSION, where given (a tag's, without its v), must be the one
+# Writes the notes of a release, the version's section of CHANGELOG.md with
+# each item on one line (a release's page shows every newline), to FILE. VERSION, where given (a tag's, without its v), must be the one
 # CMakeLists.txt sets, which is taken otherwise; a version without a section
 # fails. PAGE_URL, the address of the published web page, ends the notes.
 #   tools/release-notes.sh FILE [VERSION [PAGE_URL]]
@@ -9,7 +9,7 @@ set -euo pipefail
   { echo "usage: tools/release-notes.sh FILE [VERSION [PAGE_URL]]" >&2; exit 2; }
 output=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
-project_version=$(sed -n 's/^project(pray-resurrect VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+project_version=$(tools/project-version.sh)
 version=${2:-$project_version}
 [ "$version" = "$project_version" ] ||
   { echo "version $version is not the project's, $project_version" >&2; exit 1; }
