@@ -66,7 +66,10 @@ chown -R 1001:1001 "$root$clone"
 mounted=()
 unmount() {
   local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" || true; done
+  # Wine's server may outlive the run for a moment and hold /dev.
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}" 2>/dev/null || umount --lazy "${mounted[i]}" || true
+  done
 }
 trap unmount EXIT
 # Mounts at the root's PATH what the options name.
