@@ -16,8 +16,6 @@
 #include "main/stream_io.h"
 #include "page/creature_summary.h"
 #include "page/json_object.h"
-#include "page/tag_block.h"
-#include "parsers/pray_file.h"
 
 namespace {
 
@@ -70,21 +68,11 @@ bool any_old_age(std::span<const CreatureNotes> creatures) {
 /// Only that block is decoded.
 std::string creature_name(ByteView file) {
   try {
-    Expected<PrayScan, FormatError> scan = scan_pray_file(file);
-    if (!scan.has_value()) return {};
-    for (const StoredBlock& block : scan.value().blocks) {
-      if (std::none_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
-                       [&](const auto& type) { return block.has_type(type); })) {
-        continue;
-      }
-      Expected<PrayBlock, FormatError> decoded = decode_pray_block(block);
-      if (!decoded.has_value()) return {};
-      const std::optional<std::string> name = read_tag_block(decoded.value().data).string(CREATURE_NAME_TAG);
-      return name ? utf8_from_cp1252(*name) : std::string();
-    }
+    const std::optional<std::string> name = read_creature_name(file);
+    return name ? utf8_from_cp1252(*name) : std::string();
   } catch (const std::bad_alloc&) {
+    return {};
   }
-  return {};
 }
 
 }  // namespace
@@ -224,20 +212,20 @@ void Reviver::finish_pending() {
   PendingFile pending = std::move(*pending_);
   pending_.reset();
   const Placement placed = pending.placement.get();
-  std::string line = shown_name(pending.path);
-  line.append(REVIVE_NAME_END);
+  std::string text;
   if (placed.error != 0) {
-    line.append(NOT_REVIVED).append(CANNOT_WRITE).append(describe_os_error(placed.error));
+    text.append(NOT_REVIVED).append(CANNOT_WRITE).append(describe_os_error(placed.error));
     ++counts_.failed;
   } else {
     written_.insert(placed.identity);
-    line.append(REVIVED_INTO).append(shown_name(placed.target.filename()));
+    text.append(REVIVED_INTO).append(shown_name(placed.target.filename()));
     if (!pending.creature.empty()) {
-      line.append(CREATURE_NAME_START).append(pending.creature).append(CREATURE_NAME_END);
+      text.append(CREATURE_NAME_START).append(pending.creature).append(CREATURE_NAME_END);
     }
     ++counts_.revived;
   }
-  print_(line.append("\n"));
+  // Nothing is pending any more, so that print_line prints at once.
+  print_line(pending.path, text);
   if (placed.error == 0 && pending.old_age) print_old_age_note();
 }
 

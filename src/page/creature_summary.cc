@@ -2,6 +2,9 @@
 #include "page/creature_summary.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "main/resurrection.h"
 #include "page/tag_block.h"
@@ -39,6 +42,17 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   return read_life_stage(ByteView(bytes).subspan(window.value(), LIFE_FACULTY_WINDOW_SIZE));
 }
 
+/// The decoded data of the first information block among `blocks`, or
+/// nothing where there is none or it cannot be decoded.
+std::optional<Bytes> information_data(const std::vector<StoredBlock>& blocks) {
+  const auto information = std::find_if(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
+    return std::any_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
+                       [&](const auto& type) { return block.has_type(type); });
+  });
+  if (information == blocks.end()) return std::nullopt;
+  return decoded_data(*information);
+}
+
 }  // namespace
 
 CreatureSummary summarise_creature(ByteView file) {
@@ -50,13 +64,7 @@ CreatureSummary summarise_creature(ByteView file) {
     return [type](const StoredBlock& block) { return block.has_type(type); };
   };
 
-  const auto information = std::find_if(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
-    return std::any_of(INFORMATION_BLOCK_TYPES.begin(), INFORMATION_BLOCK_TYPES.end(),
-                       [&](const auto& type) { return block.has_type(type); });
-  });
-  if (information != blocks.end()) {
-    if (std::optional<Bytes> data = decoded_data(*information)) read_information(*data, summary);
-  }
+  if (std::optional<Bytes> data = information_data(blocks)) read_information(*data, summary);
 
   const auto photo = std::find_if(blocks.rbegin(), blocks.rend(), of_type(PHOTO_BLOCK_TYPE));
   if (photo != blocks.rend()) {
@@ -70,4 +78,12 @@ CreatureSummary summarise_creature(ByteView file) {
     }
   }
   return summary;
+}
+
+std::optional<std::string> read_creature_name(ByteView file) {
+  Expected<PrayScan, FormatError> scan = scan_pray_file(file);
+  if (!scan.has_value()) return std::nullopt;
+  const std::optional<Bytes> data = information_data(scan.value().blocks);
+  if (!data) return std::nullopt;
+  return read_tag_block(*data).string(CREATURE_NAME_TAG);
 }

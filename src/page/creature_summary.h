@@ -64,4 +64,9 @@ struct CreatureSummary {
 /// ordinary allocation that fails throws std::bad_alloc.
 CreatureSummary summarise_creature(ByteView file);
 
+/// The creature's name as the information block of `file` gives it, as the
+/// file spells it (code page 1252), decoding that block alone; nothing where
+/// the file gives none.
+std::optional<std::string> read_creature_name(ByteView file);
+
 #endif  // PRAY_RESURRECT_PAGE_CREATURE_SUMMARY_H_
