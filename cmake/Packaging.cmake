@@ -131,4 +131,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_SOURCE_DATE_EPOCH "${PRAY_RESURRECT_SOURCE_DATE_EPOCH}")
 set(CPACK_REPACK_SCRIPT ${PROJECT_SOURCE_DIR}/tools/repack.sh)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CPackRepack.cmake)
+# Installing and packing take what the build made and build nothing more,
+# so that a package preset builds what the packages hold and not the tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)

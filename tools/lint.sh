@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy over the project's own sources, with every
-# finding an error (the checks are listed in .clang-tidy). The Windows-only
+# finding an error (the checks are listed in .clang-tidy; the static
+# analyser's run on the programs' sources only). The Windows-only
 # sources are checked with the compile commands of the Windows cross-build,
 # as clang compiling for Windows; everything else with those of the lint
 # preset.
@@ -14,10 +15,14 @@ cmake --preset windows >/dev/null
 
 tidy() { xargs -r -P "$(nproc)" -n 1 clang-tidy --quiet "$@"; }
 
-# The probe that must not build is left out.
-git ls-files 'src/*.cc' 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
+git ls-files 'src/*.cc' ':!:*_win32.cc' | tidy -p build-lint
+# The tests, fuzzers and benchmarks without the static analyser, which
+# looks for faults of the shipped code's kind and there took a quarter of
+# all of clang-tidy's time (GoogleTest's assertions make long paths); the
+# probe that must not build is left out.
+git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
   ':!:tests/layering/filter_include.cc' |
-  tidy -p build-lint
+  tidy -p build-lint --checks=-clang-analyzer-*
 # The cross compiler's flags, read as clang's for the same target, with the
 # cross compiler's C++ and system headers; clang brings its own builtin ones.
 mapfile -t windows_headers < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |

@@ -15,9 +15,10 @@ cd "$(dirname "$0")/.."
 
 # git, which gives the commit's time; dpkg-dev and file, with which CPack
 # finds the .deb's dependencies; the cross compiler, its zlib and
-# GoogleTest's sources; wine, which lists the Windows tests as they are
-# built; npm and emscripten; zip and unzip, which pack the .zip files again.
-tools/install-deps.sh git ca-certificates dpkg-dev file g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 npm emscripten zip unzip
+# GoogleTest's sources, which the Windows build's configuring reads (no
+# test is built here, so wine is not needed); npm and emscripten; zip and
+# unzip, which pack the .zip files again.
+tools/install-deps.sh git ca-certificates dpkg-dev file g++-mingw-w64-x86-64 libz-mingw-w64-dev npm emscripten zip unzip
 # What the web build takes from npm, at the versions web/package-lock.json pins.
 (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 # libdeflate's and zlib's sources for the Windows and web builds, from
