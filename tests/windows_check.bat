@@ -27,8 +27,11 @@ for %%f in (inputs\*) do (
 
 rem pray-revive.exe writes NAME-alive.EXT beside each file it revives, and
 rem nothing for the others: the folder must end as the Linux run left it.
+rem huge.pray, whose block decodes to 3 GB, stays out: the filter's run
+rem above took it, and the same work again would double the check's time.
 mkdir actual\revive
 copy /y inputs\* actual\revive\ > nul
+del actual\revive\huge.pray
 pray-revive.exe actual\revive < nul > actual\revive.txt
 set status=!errorlevel!
 set /p expected_status=< expected\revive.status

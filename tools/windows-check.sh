@@ -4,7 +4,7 @@
 # example and the web page's test inputs (build/web-inputs/, which
 # web/test.sh writes), each with what the default Linux build (build/),
 # which encodes with the same libdeflate, writes for it; and a folder of
-# them all as the Linux pray-revive leaves it. CI runs the check under wine, and
+# them all but huge.pray as the Linux pray-revive leaves it. CI runs the check under wine, and
 # on Windows itself from this folder.
 #   tools/windows-check.sh DIR
 # With --compare, compares instead what the check left in DIR/actual/ with
@@ -48,6 +48,8 @@ for input in "$dir"/inputs/*; do
 done
 mkdir "$dir/expected/revive"
 cp "$dir"/inputs/* "$dir/expected/revive/"
+# As windows_check.bat leaves it out of pray-revive's folder.
+rm "$dir/expected/revive/huge.pray"
 status=0
 build/pray-revive "$dir/expected/revive" >/dev/null || status=$?
 printf '%s\r\n' "$status" >"$dir/expected/revive.status"
