@@ -17,6 +17,7 @@ work=build-bench
 tools/install-deps.sh libdeflate-dev libbenchmark-dev >&2
 cmake --workflow --preset bench-libdeflate >/dev/null
 cmake --workflow --preset release >/dev/null
+cmake --build --preset release --target make-export-folder >/dev/null
 bin="$work/libdeflate"
 folder="$work/exports"
 rm -rf "$folder"

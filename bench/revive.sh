@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
 
 cmake --workflow --preset release >/dev/null
+cmake --build --preset release --target make-export-folder >/dev/null
 work=build/bench-revive
 rm -rf "$work"
 mkdir -p "$work/filter-out"
