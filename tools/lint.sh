@@ -5,29 +5,47 @@
 # sources are checked with the compile commands of the Windows cross-build,
 # as clang compiling for Windows; everything else with those of the lint
 # preset.
+#   tools/lint.sh [configure|check]
+# configure writes the compile commands, check runs clang-tidy over them;
+# with neither, both. .ci/run configures first and checks beside its other
+# steps, which do not touch what the check reads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+phase=${1:-all}
+case $phase in
+  all | configure | check) ;;
+  *) echo "usage: tools/lint.sh [configure|check]" >&2; exit 2 ;;
+esac
 
-cmake --preset lint >/dev/null
-# The Windows build compiles in libdeflate's fetched sources.
-tools/fetch-sources.sh
-cmake --preset windows >/dev/null
+if [ "$phase" != check ]; then
+  cmake --preset lint >/dev/null
+  # The Windows build compiles in libdeflate's fetched sources.
+  tools/fetch-sources.sh
+  cmake --preset windows >/dev/null
+fi
+[ "$phase" != configure ] || exit 0
 
-tidy() { xargs -r -P "$(nproc)" -n 1 clang-tidy --quiet "$@"; }
-
-git ls-files 'src/*.cc' ':!:*_win32.cc' | tidy -p build-lint
-# The tests, fuzzers and benchmarks without the static analyser, which
-# looks for faults of the shipped code's kind and there took a quarter of
-# all of clang-tidy's time (GoogleTest's assertions make long paths); the
-# probe that must not build is left out.
-git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
-  ':!:tests/layering/filter_include.cc' |
-  tidy -p build-lint --checks=-clang-analyzer-*
-# The cross compiler's flags, read as clang's for the same target, with the
-# cross compiler's C++ and system headers; clang brings its own builtin ones.
-mapfile -t windows_headers < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
-  sed -n '/^#include <...> search starts here:/,/^End of search list./p' |
-  grep -E '/c\+\+|/x86_64-w64-mingw32/include$' | sed 's/^ */--extra-arg=-isystem/')
-git ls-files '*_win32.cc' |
-  tidy -p build-windows --extra-arg=--target=x86_64-w64-mingw32 \
-    --extra-arg=-Wno-unknown-warning-option "${windows_headers[@]}"
+# One line of clang-tidy's arguments per source, all in one pool, so that
+# no core waits for the last file of one group while another group waits to
+# start.
+arguments() {
+  # The cross compiler's flags, read as clang's for the same target, with
+  # the cross compiler's C++ and system headers; clang brings its own
+  # builtin ones. These come first, while the Windows build's compile
+  # commands are as configured above.
+  local windows_headers
+  windows_headers=$(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
+    sed -n '/^#include <...> search starts here:/,/^End of search list./p' |
+    grep -E '/c\+\+|/x86_64-w64-mingw32/include$' | sed 's/^ */--extra-arg=-isystem/' |
+    tr '\n' ' ')
+  git ls-files '*_win32.cc' | sed "s|^|-p build-windows --extra-arg=--target=x86_64-w64-mingw32 \
+--extra-arg=-Wno-unknown-warning-option $windows_headers|"
+  # The tests, fuzzers and benchmarks without the static analyser, which
+  # looks for faults of the shipped code's kind and there took a quarter of
+  # all of clang-tidy's time (GoogleTest's assertions make long paths); the
+  # probe that must not build is left out.
+  git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
+    ':!:tests/layering/filter_include.cc' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
+  git ls-files 'src/*.cc' ':!:*_win32.cc' | sed 's|^|-p build-lint |'
+}
+arguments | xargs -r -P "$(nproc)" -L 1 clang-tidy --quiet
