@@ -18,9 +18,10 @@ case $phase in
 esac
 
 if [ "$phase" != check ]; then
-  cmake --preset lint >/dev/null
-  # The Windows build compiles in libdeflate's fetched sources.
+  # The fuzzers' and the Windows build's zlib and libdeflate are compiled
+  # from the fetched sources.
   tools/fetch-sources.sh
+  cmake --preset lint >/dev/null
   cmake --preset windows >/dev/null
 fi
 [ "$phase" != configure ] || exit 0
