@@ -1,9 +1,10 @@
 @echo off
 rem On Windows itself, or under wine: runs pray-resurrect.exe over each file
 rem of inputs\ with cmd's < and >, and pray-revive.exe once over a folder
-rem holding a copy of them all, and compares what they write with what the
-rem Linux build wrote for the same files: expected\NAME.out, NAME.err and
-rem NAME.status, and the folder expected\revive\ with revive.status.
+rem holding a copy of revive-inputs\, and compares what they write with
+rem what the Linux build wrote for the same files: expected\NAME.out,
+rem NAME.err and NAME.status, and the folder expected\revive\ with
+rem revive.status.
 rem tools/windows-check.sh lays out the folder, and compares the bytes again
 rem after a run under wine, whose fc.exe finds any two files the same.
 setlocal EnableDelayedExpansion
@@ -26,12 +27,10 @@ for %%f in (inputs\*) do (
 )
 
 rem pray-revive.exe writes NAME-alive.EXT beside each file it revives, and
-rem nothing for the others: the folder must end as the Linux run left it.
-rem huge.pray, whose block decodes to 3 GB, stays out: the filter's run
-rem above took it, and the same work again would double the check's time.
+rem nothing for the others: the folder of revive-inputs\ must end as the
+rem Linux run left it.
 mkdir actual\revive
-copy /y inputs\* actual\revive\ > nul
-del actual\revive\huge.pray
+copy /y revive-inputs\* actual\revive\ > nul
 pray-revive.exe actual\revive < nul > actual\revive.txt
 set status=!errorlevel!
 set /p expected_status=< expected\revive.status

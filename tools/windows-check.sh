@@ -3,9 +3,11 @@
 # pray-resurrect.exe and pray-revive.exe (build-windows/), and as inputs the
 # example and the web page's test inputs (build/web-inputs/, which
 # web/test.sh writes), each with what the default Linux build (build/),
-# which encodes with the same libdeflate, writes for it; and a folder of
-# them all but huge.pray as the Linux pray-revive leaves it. CI runs the check under wine, and
-# on Windows itself from this folder.
+# which encodes with the same libdeflate, writes for it; and pray-revive's
+# inputs, revive-inputs/ (all but huge.pray, whose block decodes to 3 GB:
+# the filter's run has taken it, and the same work again would double the
+# check's time), with the folder the Linux pray-revive leaves of them. CI
+# runs the check under wine, and on Windows itself from this folder.
 #   tools/windows-check.sh DIR
 # With --compare, compares instead what the check left in DIR/actual/ with
 # the expected bytes: under wine, whose fc.exe finds any two files the same,
@@ -46,10 +48,10 @@ for input in "$dir"/inputs/*; do
   # A line as Windows ends it, which cmd's set /p reads.
   printf '%s\r\n' "$status" >"$dir/expected/$name.status"
 done
-mkdir "$dir/expected/revive"
-cp "$dir"/inputs/* "$dir/expected/revive/"
-# As windows_check.bat leaves it out of pray-revive's folder.
-rm "$dir/expected/revive/huge.pray"
+mkdir "$dir/revive-inputs" "$dir/expected/revive"
+cp "$dir"/inputs/* "$dir/revive-inputs/"
+rm "$dir/revive-inputs/huge.pray"
+cp "$dir"/revive-inputs/* "$dir/expected/revive/"
 status=0
 build/pray-revive "$dir/expected/revive" >/dev/null || status=$?
 printf '%s\r\n' "$status" >"$dir/expected/revive.status"
