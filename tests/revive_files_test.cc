@@ -1,6 +1,6 @@
 // pray-revive's work on real folders: what it writes, what it says, and
 // that nothing is written over or left behind.
-#include "main/revive_files.h"
+#include "revive/revive_files.h"
 
 #include <gtest/gtest.h>
 #ifdef _WIN32

@@ -1,7 +1,7 @@
 // Reviving files beside themselves: one file's work at a time, the filter
 // over memory streams, the verdict from verdict_of, and a new file placed
 // only whole.
-#include "main/revive_files.h"
+#include "revive/revive_files.h"
 
 #include <algorithm>
 #include <new>

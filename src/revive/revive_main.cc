@@ -5,9 +5,9 @@
 
 #include "main/console_window.h"
 #include "main/messages.h"
-#include "main/native_files.h"
+#include "revive/native_files.h"
 #include "main/process_setup.h"
-#include "main/revive_files.h"
+#include "revive/revive_files.h"
 #include "main/run_outcome.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // pray-revive's work: each file named, and each file directly inside a
 // folder named, revived beside itself by the filter run in memory, with a
 // line in a player's words on what came of it.
-#ifndef PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
-#define PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
+#ifndef PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_
+#define PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_
 
 #include <cstddef>
 #include <functional>
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/native_files.h"
+#include "revive/native_files.h"
 #include "main/run_plan.h"
 
 /// The name of the `number`th choice (from 1) for the revived file of
@@ -92,4 +92,4 @@ class Reviver {
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
                  const std::function<void(std::string_view)>& print);
 
-#endif  // PRAY_RESURRECT_MAIN_REVIVE_FILES_H_
+#endif  // PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_

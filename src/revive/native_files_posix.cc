@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/native_files.h"
+#include "revive/native_files.h"
 #include "main/stream_io.h"
 
 const int NOT_REGULAR_FILE = ENODEV;

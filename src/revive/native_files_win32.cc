@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "main/native_files.h"
+#include "revive/native_files.h"
 #include "main/stream_io.h"
 
 const int NOT_REGULAR_FILE = ERROR_BAD_FILE_TYPE;

@@ -3,8 +3,8 @@
 // system's own: bytes on POSIX, UTF-16 on Windows (where paths of any length
 // work). Error codes as the stream layer's: errno values, on Windows Win32
 // error codes, 0 for success. A body per platform.
-#ifndef PRAY_RESURRECT_MAIN_NATIVE_FILES_H_
-#define PRAY_RESURRECT_MAIN_NATIVE_FILES_H_
+#ifndef PRAY_RESURRECT_REVIVE_NATIVE_FILES_H_
+#define PRAY_RESURRECT_REVIVE_NATIVE_FILES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -126,4 +126,4 @@ std::string shown_name(const SystemPath& path);
 /// error code.
 int write_text(std::string_view text);
 
-#endif  // PRAY_RESURRECT_MAIN_NATIVE_FILES_H_
+#endif  // PRAY_RESURRECT_REVIVE_NATIVE_FILES_H_
