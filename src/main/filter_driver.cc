@@ -102,7 +102,9 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
         Expected<PrayBlock, FormatError>& block = *decoded;
         if (!block.has_value()) {
           return {{}, true,
-                  run_error_for(block.error(), {}, FormatSource::PrayContainer, decode_limit),
+                  run_error_for(block.error(), {}, FormatSource::PrayContainer,
+                                decode_limit < MAX_DECODED_SIZE ? DecodeLimit::Budget
+                                                                : DecodeLimit::SizeField),
                   {}};
         }
         BlockResult result;

@@ -67,7 +67,8 @@ Revival revive_creature(Bytes data, std::uint64_t decode_limit) {
   Expected<Bytes, FormatError> decoded = decode_archive(data, decode_limit);
   if (!decoded.has_value()) {
     return {{}, run_error_for(decoded.error(), std::move(data), FormatSource::CreatureArchive,
-                              decode_limit)};
+                              decode_limit < MAX_DECODED_SIZE ? DecodeLimit::Budget
+                                                              : DecodeLimit::SizeField)};
   }
   data = Bytes();
   Bytes& payload = decoded.value();

@@ -44,15 +44,15 @@ RunError RunError::compression_failed(std::string_view detail) {
 }
 
 RunError run_error_for(const FormatError& error, Bytes read, FormatSource source,
-                       std::uint64_t decode_limit) {
+                       DecodeLimit limit) {
   switch (error.kind) {
     case FormatErrorKind::Tag:
       return RunError::wrong_tag(source, std::move(read));
     case FormatErrorKind::CorruptStream:
       return RunError(Failure::DamagedStream);
     case FormatErrorKind::DecodedTooLarge:
-      return RunError(decode_limit < MAX_DECODED_SIZE ? Failure::OutOfMemory
-                                                      : Failure::DecodedTooLarge);
+      return RunError(limit == DecodeLimit::Budget ? Failure::OutOfMemory
+                                                   : Failure::DecodedTooLarge);
     case FormatErrorKind::DataTooLarge:
       return RunError(Failure::DataTooLarge);
     case FormatErrorKind::StreamTooLarge:

@@ -57,15 +57,19 @@ class RunError {
 /// Success, or the RunError that ended the run.
 using Status = Expected<void, RunError>;
 
+/// What set the limit that a decoder stopped at: the largest size a 32-bit
+/// size field describes, or the room the run's memory budget leaves.
+enum class DecodeLimit { SizeField, Budget };
+
 /// The run's failure for a failure of the formats: the one place where
 /// their kinds become the run's. A Tag failure's bytes are `read`, the whole
 /// input of the call that failed, which it takes over without a copy;
-/// `source` says which reader that was. Data that a decoder stopped at
-/// `decode_limit` bytes is too large for a size field where that is the
-/// limit, otherwise more than the run's memory budget leaves room for.
+/// `source` says which reader that was. Data that a decoder stopped at its
+/// limit is too large for a size field, or more than the budget leaves room
+/// for, as `limit` says.
 RunError run_error_for(const FormatError& error, Bytes read = {},
                        FormatSource source = FormatSource::PrayContainer,
-                       std::uint64_t decode_limit = MAX_DECODED_SIZE);
+                       DecodeLimit limit = DecodeLimit::SizeField);
 
 /// Writes the message of `error`, its report without the frame and the
 /// line end, to `out`. It is rendered as it is written, allocating nothing
