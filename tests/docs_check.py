@@ -1,15 +1,13 @@
-# Checks the documents against the program: every message listed, every
-# kind of failure explained on the web page, the version written once.
+# Checks the documents against the programs: every message listed, the
+# version written once.
 #
-# Every text of src/main/messages.h must be listed in the README and the
-# manual page of the program that prints it; every kind of failure that its
-# FAILURE_TEXTS names for the page must have its wording in web/app.js's
-# FAILURE_MEANINGS; and the version must be written nowhere but in
-# CMakeLists.txt. Each program's texts are a run of the header's: --before
-# NAME takes those before the constant NAME, --from NAME those from it on.
+# Every text a program prints must be listed in the README and in that
+# program's manual page; and the version must be written nowhere but in
+# CMakeLists.txt. A program's texts are those of its own header, whole, and
+# one column of the table of failures: HEADER#MEMBER takes only the texts
+# given to that member of the header's rows.
 #
-#   docs_check.py messages MESSAGES_H README MANUAL_PAGE [--before NAME | --from NAME]
-#   docs_check.py page-kinds MESSAGES_H APP_JS
+#   docs_check.py messages README MANUAL_PAGE HEADER[#MEMBER]...
 #   docs_check.py version VERSION FILE...
 #
 # Exit status 0 when all is listed, 1 with one line per missing text, 77
@@ -23,11 +21,6 @@ SKIP_EXIT_CODE = 77
 
 # The escapes that a text of messages.h may use.
 ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
-
-# The member of a FAILURE_TEXTS row that names the failure's kind for the
-# page: a name, not a text the program writes.
-PAGE_KIND_MEMBER = "page_kind"
-
 
 def message_texts(header_path):
     """The texts of the header as (constant name, text) pairs.
@@ -120,25 +113,21 @@ def rendered_manual(manual_path):
     return collapse(rendered)
 
 
-def texts_of_program(texts, selection):
-    """The run of `texts` that `selection` (["--before", NAME], ["--from",
-    NAME] or []) names."""
-    if not selection:
-        return texts
-    mode, name = selection
-    names = [text_name for text_name, _ in texts]
-    if name not in names or mode not in ("--before", "--from"):
-        sys.exit(f"no text {name} to split at, or unknown {mode}")
-    at = names.index(name)
-    return texts[:at] if mode == "--before" else texts[at:]
+def program_texts(headers):
+    """The texts of each of `headers`: HEADER, all of them; HEADER#MEMBER,
+    those of that member."""
+    texts = []
+    for header in headers:
+        path, _, member = header.partition("#")
+        texts += [(name, text) for name, text in message_texts(path)
+                  if not member or name == member]
+        if not texts:
+            sys.exit(f"{header}: no texts found")
+    return texts
 
 
-def check_messages(header_path, readme_path, manual_path, *selection):
-    texts = texts_of_program([(name, text) for name, text in message_texts(header_path)
-                              if name != PAGE_KIND_MEMBER], list(selection))
-    if not texts:
-        print(f"{header_path}: no texts found")
-        return 1
+def check_messages(readme_path, manual_path, *headers):
+    texts = program_texts(headers)
     missing = 0
     code = readme_code(readme_path)
     for name, text in texts:
@@ -153,37 +142,6 @@ def check_messages(header_path, readme_path, manual_path, *selection):
         if collapse(text) not in manual:
             print(f'{manual_path} does not list "{text}" ({name})')
             missing += 1
-    return 1 if missing else 0
-
-
-# A key at the start of a line of a JavaScript object: quoted, or a name.
-OBJECT_KEY = re.compile(r"""^\s*(?:'([\w-]+)'|"([\w-]+)"|([A-Za-z_]\w*))\s*:""", re.M)
-
-
-def failure_meanings(app_path):
-    """The keys of app.js's FAILURE_MEANINGS, up to the line that closes
-    it; None where there is no such object."""
-    source = open(app_path, encoding="utf-8").read()
-    start = source.find("const FAILURE_MEANINGS = {")
-    if start < 0:
-        return None
-    end = source.find("\n};", start)
-    body = source[start + len("const FAILURE_MEANINGS = {"):end if end >= 0 else len(source)]
-    return {next(key for key in match.groups() if key) for match in OBJECT_KEY.finditer(body)}
-
-
-def check_page_kinds(header_path, app_path):
-    kinds = sorted({text for name, text in message_texts(header_path) if name == PAGE_KIND_MEMBER})
-    if not kinds:
-        print(f"{header_path}: no {PAGE_KIND_MEMBER} found")
-        return 1
-    meanings = failure_meanings(app_path)
-    if meanings is None:
-        print(f"{app_path}: no FAILURE_MEANINGS found")
-        return 1
-    missing = [kind for kind in kinds if kind not in meanings]
-    for kind in missing:
-        print(f'{app_path}: FAILURE_MEANINGS has no wording for the failure kind "{kind}"')
     return 1 if missing else 0
 
 
@@ -202,8 +160,6 @@ if __name__ == "__main__":
     mode, *arguments = sys.argv[1:]
     if mode == "messages":
         sys.exit(check_messages(*arguments))
-    if mode == "page-kinds":
-        sys.exit(check_page_kinds(*arguments))
     if mode == "version":
         sys.exit(check_version(arguments[0], arguments[1:]))
     sys.exit(f"unknown mode {mode}")

@@ -24,33 +24,20 @@ const NOTE_MEANINGS = {
     'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
 };
 
-/** For each kind of failure: what it means and what to try. */
-const FAILURE_MEANINGS = {
-  'not-pray-file': () => 'This is not a creature file: it does not begin as a PRAY file does. ' +
-    'Check that you picked the exported creature file itself.',
-  'not-creature-archive': () => 'A creature in the file is not stored as a creature archive: the ' +
-    'file is damaged or is not a creature file. Try another copy of it.',
-  'no-life-faculty': () => 'A creature in the file has no life record, so there is nothing to ' +
-    'bring back to life: the file is damaged or holds no real creature. Try another copy of it.',
-  'life-faculty-cut-short': () => 'A creature\'s data ends in the middle of its life record: the ' +
-    'file is damaged. Try another copy of it.',
-  'cut-short': ({ block }) => `This file is cut short: it ends inside its ${ordinal(block.place)} ` +
-    `block (type "${block.type}", name "${block.name}"), with at least ` +
-    `${block.missing.toLocaleString()} bytes missing. ` +
-    'A complete copy of the file is needed: copy it again from where you got it.',
-  'damaged-stream': () => 'Part of the file is damaged: its packed data does not unpack. Try ' +
-    'another copy of the file.',
-  'out-of-memory': () => 'The file does not fit in the memory your browser gives this page. Close ' +
-    'other tabs and try again, or use the pray-resurrect program, which can use all of your ' +
-    'computer\'s memory.',
-  'too-large': () => 'Part of the file is 4 GiB or more, which a creature file cannot hold: it is ' +
-    'damaged or not a creature file.',
-  'os-error': ({ text }) => `Reading the file or writing the revived one failed (${text}). Check ` +
-    'that the file can be opened, then try again.',
-  'compressor': ({ text }) => `The revived file could not be packed (${text}). Reload the page ` +
-    'and try again.',
-  'other': ({ text }) => `The run failed: ${text}`,
+/** How the page writes each field a failure's meaning names in braces. */
+const MEANING_FIELDS = {
+  text: ({ text }) => text,
+  place: ({ block }) => ordinal(block.place),
+  type: ({ block }) => block.type,
+  name: ({ block }) => block.name,
+  missing: ({ block }) => block.missing.toLocaleString(),
 };
+
+/** What `failure` means and what to try: its meaning, as the program's
+ * table of failures words it, with its fields filled in. */
+function failureMeaning(failure) {
+  return failure.meaning.replace(/\{(\w+)\}/g, (_, field) => MEANING_FIELDS[field](failure));
+}
 
 /** "1st", "2nd", "3rd", "4th", "11th", "21st" and so on. */
 function ordinal(number) {
@@ -224,12 +211,11 @@ function showOutcome(job, { verdict, output, creatures, failure, errorText, erro
 function showFailure(item, summary, { creatures, failure, errorText, errorBytes }) {
   item.classList.add('failed');
   summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
-  if (failure?.kind === 'cut-short') item.querySelector('.creature')?.remove();
+  if (failure?.block) item.querySelector('.creature')?.remove();
   if (creatures.some((creature) => creature.notes.length > 0)) item.append(notesList(creatures));
   const report = element('div', 'report');
-  const meaning = FAILURE_MEANINGS[failure?.kind];
-  report.append(element('p', 'plain', meaning
-    ? meaning(failure)
+  report.append(element('p', 'plain', failure
+    ? failureMeaning(failure)
     : 'The run stopped unexpectedly. Reload the page and try again.'));
   if (failure) report.dataset.kind = failure.kind;
   item.append(report);

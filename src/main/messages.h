@@ -1,13 +1,11 @@
-// Every text the program writes for its user: the notes, the list of
-// failures with the text of each and the kind the web page is told, and the
-// pieces of their reports. Each is written here once; the README and the
-// manual page list every text, the page explains every kind, and a test
-// holds them to it.
+// Every text the filter writes for its user but the failures' own (those
+// are in failures.h): the notes, the frames of the reports and the pieces
+// that follow a failure's text, and the console window's hint. Each is
+// written here once; the README and the manual page list every text, and a
+// test holds them to it.
 #ifndef PRAY_RESURRECT_MAIN_MESSAGES_H_
 #define PRAY_RESURRECT_MAIN_MESSAGES_H_
 
-#include <cstddef>
-#include <iterator>
 #include <string_view>
 
 // The notes on a creature, each ending in a line feed.
@@ -21,132 +19,6 @@ inline constexpr std::string_view OLD_AGE_NOTE =
 // The frames of the two reports.
 inline constexpr std::string_view REPORT_PREFIX = "Error: ";
 inline constexpr std::string_view FATAL_PREFIX = "pray-resurrect: fatal: ";
-
-/// Every way a run can fail: one value for each report the README lists.
-enum class Failure {
-  /// The input does not begin as a PRAY file; the bytes it was checked on,
-  /// the whole input, follow.
-  NotPrayFile,
-  /// A CREA block's data does not begin as a creature archive; the block's
-  /// data follows.
-  NotCreatureArchive,
-  MissingRecord,
-  CutShortRecord,
-  /// The file ends inside a block, which the report describes.
-  CutShortFile,
-  InputTerminal,
-  OutputTerminal,
-  SameFile,
-  SameFileEmptied,
-  OutOfMemory,
-  DecodedTooLarge,
-  DataTooLarge,
-  StreamTooLarge,
-  CompressorSetup,
-  /// The compressor's own description follows.
-  CompressionFailed,
-  /// A read or write failed; the system's description and the code follow.
-  OsError,
-  /// A zlib stream that cannot be decoded: the fatal stop.
-  DamagedStream,
-  /// Text could not be written to standard error: the fatal stop. The
-  /// system's description follows.
-  FailedPrinting,
-};
-
-/// How a failure's report begins, and what the web page is told of it.
-struct FailureText {
-  Failure failure;
-  /// Whether the run ends in the fatal stop, exit code 101, instead of the
-  /// "Error: " report.
-  bool fatal = false;
-  std::string_view text;
-  /// The name of the failure's kind that the web page is told; web/app.js's
-  /// FAILURE_MEANINGS says in plain words what each kind means, and a test
-  /// holds it to every kind named here. Failures that only the command line
-  /// can meet are "other".
-  std::string_view page_kind;
-};
-
-/// Every failure, in the order of Failure: the one table to add a failure
-/// to.
-inline constexpr FailureText FAILURE_TEXTS[] = {
-    {.failure = Failure::NotPrayFile, .text = "error Tag at: ", .page_kind = "not-pray-file"},
-    {.failure = Failure::NotCreatureArchive,
-     .text = "error Tag at: ",
-     .page_kind = "not-creature-archive"},
-    {.failure = Failure::MissingRecord,
-     .text = "Unable to locate LifeFaculty",
-     .page_kind = "no-life-faculty"},
-    {.failure = Failure::CutShortRecord,
-     .text = "LifeFaculty record is cut short",
-     .page_kind = "life-faculty-cut-short"},
-    {.failure = Failure::CutShortFile,
-     .text = "the file is cut short (incomplete): it ends inside its ",
-     .page_kind = "cut-short"},
-    // A terminal on standard input means the file was not given with <; read,
-    // the run would wait for typing.
-    {.failure = Failure::InputTerminal,
-     .text = "standard input is a terminal; give the file with <: "
-             "pray-resurrect < dead.creature > alive.creature",
-     .page_kind = "other"},
-    // A terminal on standard output would show the file as text, and turn
-    // every LF it holds into CR LF for whoever captures it.
-    {.failure = Failure::OutputTerminal,
-     .text = "standard output is a terminal; send it to a file: "
-             "pray-resurrect < dead.creature > alive.creature",
-     .page_kind = "other"},
-    // With >>, the output would be appended to the input.
-    {.failure = Failure::SameFile,
-     .text = "standard input and standard output are the same file; send the output to a new "
-             "file: pray-resurrect < dead.creature > alive.creature",
-     .page_kind = "other"},
-    // With >, the shell emptied the file before the program started: the
-    // creature in it is already lost.
-    {.failure = Failure::SameFileEmptied,
-     .text = "standard input and standard output are the same file, which the shell emptied for "
-             "> before this program could read it: the creature in it is gone; restore the file "
-             "from a copy, then send the output to a new file: "
-             "pray-resurrect < dead.creature > alive.creature",
-     .page_kind = "other"},
-    {.failure = Failure::OutOfMemory, .text = "out of memory", .page_kind = "out-of-memory"},
-    {.failure = Failure::DecodedTooLarge,
-     .text = "decoded data is too large for a 32-bit size field",
-     .page_kind = "too-large"},
-    {.failure = Failure::DataTooLarge,
-     .text = "block data is too large for a 32-bit size field",
-     .page_kind = "too-large"},
-    {.failure = Failure::StreamTooLarge,
-     .text = "compressed block is too large for a 32-bit size field",
-     .page_kind = "too-large"},
-    {.failure = Failure::CompressorSetup,
-     .text = "compressor could not be set up",
-     .page_kind = "compressor"},
-    {.failure = Failure::CompressionFailed,
-     .text = "compression failed: ",
-     .page_kind = "compressor"},
-    {.failure = Failure::OsError, .text = "", .page_kind = "os-error"},
-    {.failure = Failure::DamagedStream,
-     .fatal = true,
-     .text = "Unable to decompress data!: corrupt deflate stream",
-     .page_kind = "damaged-stream"},
-    {.failure = Failure::FailedPrinting,
-     .fatal = true,
-     .text = "failed printing to stderr: ",
-     .page_kind = "other"},
-};
-
-// FAILURE_TEXTS holds every failure, in order.
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(FAILURE_TEXTS); ++i) {
-    if (FAILURE_TEXTS[i].failure != static_cast<Failure>(i)) return false;
-  }
-  return std::size(FAILURE_TEXTS) == static_cast<std::size_t>(Failure::FailedPrinting) + 1;
-}());
-
-constexpr const FailureText& failure_text(Failure failure) {
-  return FAILURE_TEXTS[static_cast<std::size_t>(failure)];
-}
 
 // The pieces that follow a failure's text.
 /// After the text of CutShortFile: the block's place ("5th"),
@@ -171,54 +43,5 @@ inline constexpr std::string_view HOLD_WINDOW_HINT =
 inline constexpr std::string_view PAGE_ADDRESS_UNKNOWN =
     "its address is on the release page this program was downloaded from";
 inline constexpr std::string_view PRESS_ENTER_MESSAGE = "Press Enter to close this window.";
-
-// pray-revive's lines. Each file's line is its name, REVIVE_NAME_END and
-// one of the texts that follow it; a second line, indented by
-// REVIVE_INDENT, holds the old-age note where it applies.
-inline constexpr std::string_view REVIVE_USAGE =
-    "Drop creature files, or folders of them, onto pray-revive to revive them; "
-    "in a terminal: pray-revive FILE-OR-FOLDER...";
-inline constexpr std::string_view REVIVE_NAME_END = ": ";
-inline constexpr std::string_view REVIVE_INDENT = "  ";
-/// Followed by the new file's name, then, where the file names its
-/// creature, CREATURE_NAME_START, the name and CREATURE_NAME_END.
-inline constexpr std::string_view REVIVED_INTO = "revived into ";
-inline constexpr std::string_view CREATURE_NAME_START = " (";
-inline constexpr std::string_view CREATURE_NAME_END = ")";
-/// Followed by the creatures' states, REVIVE_STATE_SEPARATOR between them,
-/// and NOTHING_TO_REVIVE_END.
-inline constexpr std::string_view NOTHING_TO_REVIVE =
-    "nothing to revive, every creature in it is alive (state ";
-inline constexpr std::string_view REVIVE_STATE_SEPARATOR = ", ";
-inline constexpr std::string_view NOTHING_TO_REVIVE_END = "); no file written";
-inline constexpr std::string_view NO_CREATURE = "nothing to revive, it holds no creature; no file written";
-/// Followed by the reason: one of the texts below, or the filter's own
-/// message on one line.
-inline constexpr std::string_view NOT_REVIVED = "not revived, no file written: ";
-inline constexpr std::string_view NOT_CREATURE_FILE = "it is not a creature file";
-inline constexpr std::string_view NOT_CREATURE_ARCHIVE =
-    "a creature in it is damaged (its data is not a creature archive)";
-/// Followed by the filter's message on a damaged stream.
-inline constexpr std::string_view DAMAGED_FILE = "it is damaged: ";
-/// Followed by the system's description of the error and its code.
-inline constexpr std::string_view CANNOT_READ = "it cannot be read: ";
-inline constexpr std::string_view CHANGED_WHILE_READ =
-    "it changed while it was read; try again once nothing is writing it";
-inline constexpr std::string_view NOT_A_FILE = "it is neither a file nor a folder";
-/// Followed by the system's description of the error and its code.
-inline constexpr std::string_view CANNOT_WRITE = "the revived file cannot be written beside it: ";
-/// Followed by the system's description of the error and its code.
-inline constexpr std::string_view CANNOT_LIST = "not revived: the folder cannot be read: ";
-inline constexpr std::string_view EMPTY_FOLDER = "the folder holds no file";
-inline constexpr std::string_view SKIPPED_FOLDER =
-    "skipped: a folder inside a folder; drop it itself to revive the files in it";
-inline constexpr std::string_view SKIPPED_SAME_FILE = "skipped: this file was already given";
-inline constexpr std::string_view SKIPPED_OUTPUT = "skipped: this run wrote it";
-/// The summary after several files: the count revived, SUMMARY_REVIVED,
-/// the count with nothing to revive, SUMMARY_NOTHING, the count not
-/// revived and SUMMARY_NOT_REVIVED.
-inline constexpr std::string_view SUMMARY_REVIVED = " revived, ";
-inline constexpr std::string_view SUMMARY_NOTHING = " with nothing to revive, ";
-inline constexpr std::string_view SUMMARY_NOT_REVIVED = " not revived";
 
 #endif  // PRAY_RESURRECT_MAIN_MESSAGES_H_

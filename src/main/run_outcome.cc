@@ -3,6 +3,7 @@
 #include "main/run_outcome.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -10,37 +11,33 @@
 #include <limits>
 #include <utility>
 
+#include "main/messages.h"
 #include "main/stream_io.h"
 
-RunError RunError::os_error(int code) {
-  RunError error(Failure::OsError);
-  error.code_ = code;
-  return error;
+RunError::RunError(Failure failure, PayloadValue payload)
+    : failure_(failure), payload_(std::move(payload)) {
+  // A failure always carries the payload its row names.
+  assert(payload_.index() == static_cast<std::size_t>(row().payload));
 }
 
+RunError::RunError(Failure failure) : RunError(failure, std::monostate{}) {}
+
+RunError RunError::os_error(int code) { return {Failure::OsError, SystemErrorCode{code}}; }
+
 RunError RunError::failed_printing(int code) {
-  RunError error(Failure::FailedPrinting);
-  error.code_ = code;
-  return error;
+  return {Failure::FailedPrinting, SystemErrorCode{code}};
 }
 
 RunError RunError::wrong_tag(FormatSource source, Bytes input) {
-  RunError error(source == FormatSource::PrayContainer ? Failure::NotPrayFile
-                                                       : Failure::NotCreatureArchive);
-  error.input_ = std::move(input);
-  return error;
+  return {source == FormatSource::PrayContainer ? Failure::NotPrayFile
+                                                : Failure::NotCreatureArchive,
+          std::move(input)};
 }
 
-RunError RunError::cut_short(const CutShortBlock& block) {
-  RunError error(Failure::CutShortFile);
-  error.cut_short_ = block;
-  return error;
-}
+RunError RunError::cut_short(const CutShortBlock& block) { return {Failure::CutShortFile, block}; }
 
 RunError RunError::compression_failed(std::string_view detail) {
-  RunError error(Failure::CompressionFailed);
-  error.detail_ = detail;
-  return error;
+  return {Failure::CompressionFailed, detail};
 }
 
 RunError run_error_for(const FormatError& error, Bytes read, FormatSource source,
@@ -143,26 +140,28 @@ void write_cut_short(BufferedOutput& out, const CutShortBlock& block) {
 
 }  // namespace
 
-void write_message(BufferedOutput& out, const RunError& error) {
-  (void)out.write(failure_text(error.failure()).text);
-  switch (error.failure()) {
-    case Failure::NotPrayFile:
-    case Failure::NotCreatureArchive:
+void write_payload(BufferedOutput& out, const RunError& error) {
+  switch (error.row().payload) {
+    case Payload::None:
+      return;
+    case Payload::ByteList:
       write_byte_list(out, error.format_input());
       return;
-    case Failure::CutShortFile:
+    case Payload::CutShort:
       write_cut_short(out, error.cut_short());
       return;
-    case Failure::CompressionFailed:
+    case Payload::CodecDetail:
       (void)out.write(error.detail());
       return;
-    case Failure::OsError:
-    case Failure::FailedPrinting:
+    case Payload::SystemError:
       (void)out.write(describe_os_error(error.os_error_code()));
       return;
-    default:
-      return;
   }
+}
+
+void write_message(BufferedOutput& out, const RunError& error) {
+  (void)out.write(error.row().report);
+  write_payload(out, error);
 }
 
 int finish_run(ProcessStreams& streams, const Status& result) {

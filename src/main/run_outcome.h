@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <variant>
 
-#include "main/messages.h"
+#include "main/failures.h"
 #include "main/stream_io.h"
 #include "parsers/bytes.h"
 #include "parsers/expected.h"
@@ -24,13 +25,13 @@ inline constexpr int FATAL_EXIT_CODE = 101;
 /// NotPrayFile, or the creature archive's, NotCreatureArchive.
 enum class FormatSource { PrayContainer, CreatureArchive };
 
-/// One failure, with what its report needs besides its text; it never wraps
-/// a further cause. Making one allocates nothing: its texts are static, and
-/// a wrong tag's failure takes over the buffer it was found in.
+/// One failure, with its payload (Payload); it never wraps a further cause.
+/// Making one allocates nothing: its texts are static, and a wrong tag's
+/// failure takes over the buffer it was found in.
 class RunError {
  public:
-  /// A failure whose report is its text alone.
-  explicit RunError(Failure failure) : failure_(failure) {}
+  /// A failure whose payload is None.
+  explicit RunError(Failure failure);
   /// `code` is an errno value, on Windows a Win32 error code.
   static RunError os_error(int code);
   static RunError failed_printing(int code);
@@ -40,18 +41,32 @@ class RunError {
   static RunError compression_failed(std::string_view detail);
 
   Failure failure() const { return failure_; }
-  bool is_fatal() const { return failure_text(failure_).fatal; }
-  int os_error_code() const { return code_; }
-  ByteView format_input() const { return input_; }
-  const CutShortBlock& cut_short() const { return cut_short_; }
-  std::string_view detail() const { return detail_; }
+  const FailureRow& row() const { return failure_row(failure_); }
+  bool is_fatal() const { return row().fatal; }
+  /// The payload, of the kind the failure's row names; reading another
+  /// kind is a fault of the caller.
+  int os_error_code() const { return std::get<SystemErrorCode>(payload_).code; }
+  /// The error code where the payload is one, otherwise 0.
+  int os_error_code_or_zero() const {
+    const SystemErrorCode* code = std::get_if<SystemErrorCode>(&payload_);
+    return code != nullptr ? code->code : 0;
+  }
+  ByteView format_input() const { return std::get<Bytes>(payload_); }
+  const CutShortBlock& cut_short() const { return std::get<CutShortBlock>(payload_); }
+  std::string_view detail() const { return std::get<std::string_view>(payload_); }
 
  private:
+  struct SystemErrorCode {
+    int code;
+  };
+  /// In the order of Payload.
+  using PayloadValue =
+      std::variant<std::monostate, Bytes, CutShortBlock, std::string_view, SystemErrorCode>;
+
+  RunError(Failure failure, PayloadValue payload);
+
   Failure failure_;
-  int code_ = 0;
-  Bytes input_;
-  CutShortBlock cut_short_;
-  std::string_view detail_;
+  PayloadValue payload_;
 };
 
 /// Success, or the RunError that ended the run.
@@ -70,6 +85,10 @@ enum class DecodeLimit { SizeField, Budget };
 RunError run_error_for(const FormatError& error, Bytes read = {},
                        FormatSource source = FormatSource::PrayContainer,
                        DecodeLimit limit = DecodeLimit::SizeField);
+
+/// Writes what follows the report's text of `error`: its payload, as the
+/// report renders it (Payload::None writes nothing).
+void write_payload(BufferedOutput& out, const RunError& error);
 
 /// Writes the message of `error`, its report without the frame and the
 /// line end, to `out`. It is rendered as it is written, allocating nothing

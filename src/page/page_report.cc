@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/messages.h"
+#include "main/failures.h"
 #include "main/stream_io.h"
 #include "page/json_object.h"
 
@@ -69,10 +69,12 @@ std::string creature_json(const CreatureNotes& notes) {
 
 std::string failure_json(const RunError& error, std::size_t shown_size) {
   std::optional<JsonObject> block;
-  if (error.failure() == Failure::CutShortFile) block = cut_short_json(error.cut_short());
+  if (error.row().payload == Payload::CutShort) block = cut_short_json(error.cut_short());
+  const PageKindRow& page = page_kind_row(error.row().page);
   return JsonObject()
-      .text("kind", failure_text(error.failure()).page_kind)
-      .number("code", error.os_error_code())
+      .text("kind", page.name)
+      .text("meaning", page.meaning)
+      .number("code", error.os_error_code_or_zero())
       .text("text", shown_message(error, shown_size))
       .object("block", block)
       .str();

@@ -1,6 +1,6 @@
-// Reviving files beside themselves: one file's work at a time, the filter
-// over memory streams, the verdict from verdict_of, and a new file placed
-// only whole.
+// Reviving files beside themselves, one at a time: the file read, the
+// filter run over memory streams, the verdict from verdict_of, a new file
+// placed only whole, and the file's line.
 #include "revive/revive_files.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "main/failures.h"
 #include "main/filter_driver.h"
 #include "main/messages.h"
 #include "main/resurrection.h"
@@ -16,6 +17,7 @@
 #include "main/stream_io.h"
 #include "page/creature_summary.h"
 #include "page/json_object.h"
+#include "revive/revive_messages.h"
 
 namespace {
 
@@ -23,27 +25,27 @@ namespace {
 /// not be had; the run then fails, and the flag beside it says why.
 constexpr int NO_MEMORY_FOR_OUTPUT = -1;
 
-/// The reason a failed run gives, on one line: never the bytes that the
+/// The reason a failed run gives, on one line: the failure's own words,
+/// then its payload where a player is shown it, never the bytes that the
 /// filter's report on a wrong tag lists.
 std::string reason_for(const RunError& error) {
-  switch (error.failure()) {
-    case Failure::NotPrayFile:
-      return std::string(NOT_CREATURE_FILE);
-    case Failure::NotCreatureArchive:
-      return std::string(NOT_CREATURE_ARCHIVE);
-    case Failure::DamagedStream:
-      return std::string(DAMAGED_FILE) + std::string(failure_text(error.failure()).text);
-    default:
-      break;
-  }
-  std::string message;
-  BufferedOutput collected([&message](ByteView bytes) {
-    message.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string reason(error.row().player);
+  BufferedOutput collected([&reason](ByteView bytes) {
+    reason.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return 0;
   });
-  write_message(collected, error);
+  switch (error.row().payload) {
+    case Payload::None:
+    case Payload::ByteList:
+      break;
+    case Payload::CutShort:
+    case Payload::CodecDetail:
+    case Payload::SystemError:
+      write_payload(collected, error);
+      break;
+  }
   (void)collected.flush();
-  return message;
+  return reason;
 }
 
 /// "nothing to revive" with the creatures' states, or that there is none.
@@ -73,6 +75,43 @@ std::string creature_name(ByteView file) {
   } catch (const std::bad_alloc&) {
     return {};
   }
+}
+
+/// What the filter made of one file.
+struct FileRun {
+  Status result;
+  /// The revived file, kept whole until the verdict, so that nothing is
+  /// written where there is nothing to revive.
+  Bytes output;
+  std::vector<CreatureNotes> creatures;
+  int read_error = 0;
+  bool output_out_of_memory = false;
+};
+
+/// Runs the filter over `input`, read straight into the run's buffer.
+FileRun run_filter_over(const InputFile& input, const RunOptions& options) {
+  FileRun run;
+  const std::uint64_t size = input.size();
+  const std::size_t input_size = size > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(size);
+  ProcessStreams streams = memory_streams(
+      input_size,
+      [&](std::uint8_t* into) { run.read_error = input.read_exactly(into, input_size); },
+      [&](ByteView bytes) {
+        try {
+          run.output.insert(run.output.end(), bytes.begin(), bytes.end());
+        } catch (const std::bad_alloc&) {
+          // The one place this program's own memory runs out: the run then
+          // stops, and frees what it holds.
+          run.output_out_of_memory = true;
+          return NO_MEMORY_FOR_OUTPUT;
+        }
+        return 0;
+      },
+      [](ByteView) { return 0; });
+  RunOptions with_notes = options;
+  with_notes.on_notes = [&run](const CreatureNotes& notes) { run.creatures.push_back(notes); };
+  run.result = run_filter(streams, with_notes);
+  return run;
 }
 
 }  // namespace
@@ -109,7 +148,6 @@ Reviver::Reviver(RunOptions options, std::function<void(std::string_view)> print
     : options_(std::move(options)), print_(std::move(print)) {}
 
 void Reviver::print_line(const SystemPath& path, std::string_view text) {
-  finish_pending();
   std::string line = shown_name(path);
   line.append(REVIVE_NAME_END).append(text).append("\n");
   print_(line);
@@ -120,8 +158,6 @@ void Reviver::revive_path(const SystemPath& path) {
     revive_file(path);
     return;
   }
-  // A file being placed would show in the listing under its temporary name.
-  finish_pending();
   std::vector<SystemPath> entries;
   if (const int error = list_folder(path, entries); error != 0) {
     print_line(path, std::string(CANNOT_LIST) + describe_os_error(error));
@@ -149,88 +185,45 @@ void Reviver::revive_file(const SystemPath& path) {
   if (written_.contains(input.identity())) return print_line(path, SKIPPED_OUTPUT);
   if (!read_.insert(input.identity()).second) return print_line(path, SKIPPED_SAME_FILE);
 
-  // The file is read straight into the run's buffer, and the output kept
-  // until the verdict, so that nothing is written where there is nothing
-  // to revive.
-  const std::uint64_t size = input.size();
-  const std::size_t input_size = size > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(size);
-  int read_error = 0;
-  Bytes output;
-  bool output_out_of_memory = false;
-  ProcessStreams streams = memory_streams(
-      input_size,
-      [&](std::uint8_t* into) { read_error = input.read_exactly(into, input_size); },
-      [&](ByteView bytes) {
-        try {
-          output.insert(output.end(), bytes.begin(), bytes.end());
-        } catch (const std::bad_alloc&) {
-          // The one place this program's own memory runs out: the run then
-          // stops, and frees what it holds.
-          output_out_of_memory = true;
-          return NO_MEMORY_FOR_OUTPUT;
-        }
-        return 0;
-      },
-      [](ByteView) { return 0; });
-  std::vector<CreatureNotes> creatures;
-  RunOptions options = options_;
-  options.on_notes = [&creatures](const CreatureNotes& notes) { creatures.push_back(notes); };
-  const Status result = run_filter(streams, options);
+  FileRun run = run_filter_over(input, options_);
 
-  if (read_error == FILE_CHANGED) return fail(CHANGED_WHILE_READ);
-  if (read_error != 0) return fail(std::string(CANNOT_READ) + describe_os_error(read_error));
-  if (output_out_of_memory) return fail(failure_text(Failure::OutOfMemory).text);
-  switch (verdict_of(result, creatures)) {
+  if (run.read_error == FILE_CHANGED) return fail(CHANGED_WHILE_READ);
+  if (run.read_error != 0) {
+    return fail(std::string(CANNOT_READ) + describe_os_error(run.read_error));
+  }
+  if (run.output_out_of_memory) return fail(failure_row(Failure::OutOfMemory).player);
+  switch (verdict_of(run.result, run.creatures)) {
     case Verdict::Failed:
-      return fail(reason_for(result.error()));
+      return fail(reason_for(run.result.error()));
     case Verdict::NothingToRevive:
-      print_line(path, nothing_to_revive_text(creatures));
-      if (any_old_age(creatures)) print_old_age_note();
+      print_line(path, nothing_to_revive_text(run.creatures));
+      if (any_old_age(run.creatures)) print_old_age_note();
       ++counts_.nothing_to_revive;
       return;
-    case Verdict::Revived: {
-      // Placed on another thread, which waits for the disk while the next
-      // file is worked on; its line comes once it is in place.
-      finish_pending();
-      std::string creature = creature_name(output);
-      pending_.emplace(PendingFile{
-          path, std::move(creature), any_old_age(creatures),
-          std::async(std::launch::async, [path, revived = std::move(output)] {
-            return place_revived(path, revived);
-          })});
-      return;
-    }
+    case Verdict::Revived:
+      break;
   }
+
+  const Placement placed = place_revived(path, run.output);
+  if (placed.error != 0) {
+    return fail(std::string(CANNOT_WRITE).append(describe_os_error(placed.error)));
+  }
+  written_.insert(placed.identity);
+  std::string text(REVIVED_INTO);
+  text.append(shown_name(placed.target.filename()));
+  if (const std::string creature = creature_name(run.output); !creature.empty()) {
+    text.append(CREATURE_NAME_START).append(creature).append(CREATURE_NAME_END);
+  }
+  print_line(path, text);
+  if (any_old_age(run.creatures)) print_old_age_note();
+  ++counts_.revived;
 }
 
 void Reviver::print_old_age_note() {
   print_(std::string(REVIVE_INDENT).append(OLD_AGE_NOTE).append("\n"));
 }
 
-void Reviver::finish_pending() {
-  if (!pending_) return;
-  PendingFile pending = std::move(*pending_);
-  pending_.reset();
-  const Placement placed = pending.placement.get();
-  std::string text;
-  if (placed.error != 0) {
-    text.append(NOT_REVIVED).append(CANNOT_WRITE).append(describe_os_error(placed.error));
-    ++counts_.failed;
-  } else {
-    written_.insert(placed.identity);
-    text.append(REVIVED_INTO).append(shown_name(placed.target.filename()));
-    if (!pending.creature.empty()) {
-      text.append(CREATURE_NAME_START).append(pending.creature).append(CREATURE_NAME_END);
-    }
-    ++counts_.revived;
-  }
-  // Nothing is pending any more, so that print_line prints at once.
-  print_line(pending.path, text);
-  if (placed.error == 0 && pending.old_age) print_old_age_note();
-}
-
 void Reviver::print_summary() {
-  finish_pending();
   if (counts_.revived + counts_.nothing_to_revive + counts_.failed <= 1) return;
   print_(std::to_string(counts_.revived)
              .append(SUMMARY_REVIVED)

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <future>
-#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -41,8 +39,7 @@ struct ReviveCounts {
   std::size_t failed = 0;
 };
 
-/// Revives files one at a time (the one before being placed meanwhile),
-/// each into a new file beside it that
+/// Revives files one at a time, each into a new file beside it that
 /// appears only complete, holding the filter's output byte for byte, and
 /// only where verdict_of says Revived. Nothing is ever written over, and a
 /// failure leaves no file behind.
@@ -60,21 +57,11 @@ class Reviver {
   const ReviveCounts& counts() const { return counts_; }
 
  private:
+  /// Reads the file, runs the filter over it, places the revived file and
+  /// prints its line, in that order.
   void revive_file(const SystemPath& path);
-  /// Prints the file's line, its name and `text`, after the line of the
-  /// file being placed.
   void print_line(const SystemPath& path, std::string_view text);
   void print_old_age_note();
-  /// Waits for the file being placed, and prints its line.
-  void finish_pending();
-
-  /// A revived file that is being placed, and what its line needs.
-  struct PendingFile {
-    SystemPath path;
-    std::string creature;
-    bool old_age = false;
-    std::future<Placement> placement;
-  };
 
   RunOptions options_;
   std::function<void(std::string_view)> print_;
@@ -82,8 +69,6 @@ class Reviver {
   /// The files read, and the files written, in this run.
   std::set<FileIdentity> read_;
   std::set<FileIdentity> written_;
-  /// At most one file is placed while the next is worked on.
-  std::optional<PendingFile> pending_;
 };
 
 /// pray-revive over its arguments: the hint to drop files onto it where

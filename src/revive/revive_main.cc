@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "main/console_window.h"
-#include "main/messages.h"
+#include "main/failures.h"
 #include "revive/native_files.h"
 #include "main/process_setup.h"
 #include "revive/revive_files.h"
@@ -22,7 +22,7 @@ int revive_arguments(int argc, Character* argv[]) {
     options.memory_budget = memory_budget();
     exit_code = revive_paths(paths, options, [](std::string_view line) { (void)write_text(line); });
   } else {
-    (void)write_text(failure_text(Failure::OutOfMemory).text);
+    (void)write_text(failure_row(Failure::OutOfMemory).player);
     (void)write_text("\n");
   }
   hold_console_window({});

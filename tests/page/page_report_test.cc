@@ -1,5 +1,5 @@
-// The JSON the web page is told: the kind of each failure as the failure
-// table names it, the message as far as the page shows it, the block a file
+// The JSON the web page is told: the kind of each failure and its meaning
+// as the failure table names them, the message as far as the page shows it, the block a file
 // cut short ends inside, and the notes and summary the cards are made from.
 #include "page/page_report.h"
 
@@ -34,6 +34,14 @@ std::string json_escaped(std::string_view text) {
   return escaped;
 }
 
+/// The start of the JSON of a failure of page kind `kind`: its name and
+/// meaning as the kind's row gives them.
+std::string kind_json(PageKind kind) {
+  const PageKindRow& row = page_kind_row(kind);
+  return R"({"kind":")" + std::string(row.name) + R"(","meaning":")" + json_escaped(row.meaning) +
+         R"(",)";
+}
+
 TEST(FailureJson, TellsTheKindTheFailureTableNames) {
   const struct {
     const char* failure;
@@ -42,20 +50,20 @@ TEST(FailureJson, TellsTheKindTheFailureTableNames) {
   } cases[] = {
       // One failure of the table, two readers: each is told apart.
       {"a file that is not PRAY", RunError::wrong_tag(FormatSource::PrayContainer, bytes_of("AB")),
-       R"({"kind":"not-pray-file","code":0,"text":"error Tag at: [\u000a    65,\u000a    66,\u000a]","block":null})"},
+       kind_json(PageKind::NotPrayFile) + R"("code":0,"text":"error Tag at: [\u000a    65,\u000a    66,\u000a]","block":null})"},
       {"a block that is not a creature archive",
        RunError::wrong_tag(FormatSource::CreatureArchive, {}),
-       R"({"kind":"not-creature-archive","code":0,"text":"error Tag at: []","block":null})"},
+       kind_json(PageKind::NotCreatureArchive) + R"("code":0,"text":"error Tag at: []","block":null})"},
       {"no LifeFaculty record", RunError(Failure::MissingRecord),
-       R"({"kind":"no-life-faculty","code":0,"text":"Unable to locate LifeFaculty","block":null})"},
+       kind_json(PageKind::NoLifeFaculty) + R"("code":0,"text":"Unable to locate LifeFaculty","block":null})"},
       {"a damaged stream", RunError(Failure::DamagedStream),
-       R"({"kind":"damaged-stream","code":0,"text":"Unable to decompress data!: corrupt deflate stream","block":null})"},
+       kind_json(PageKind::DamagedStream) + R"("code":0,"text":"Unable to decompress data!: corrupt deflate stream","block":null})"},
       {"a failure only the command line meets", RunError(Failure::SameFile),
-       R"({"kind":"other","code":0,"text":")" + json_escaped(expected::SAME_FILE) +
+       kind_json(PageKind::Other) + R"("code":0,"text":")" + json_escaped(expected::SAME_FILE) +
            R"(","block":null})"},
 #ifndef _WIN32
       {"a failed write, with its code", RunError::os_error(ENOSPC),
-       R"json({"kind":"os-error","code":28,"text":"No space left on device (os error 28)","block":null})json"},
+       kind_json(PageKind::OsError) + R"json("code":28,"text":"No space left on device (os error 28)","block":null})json"},
 #endif
   };
   for (const auto& test : cases) {
@@ -72,7 +80,7 @@ TEST(FailureJson, KeepsOnlyTheBytesOfTheMessageThePageShows) {
   for (const std::size_t shown :
        {std::size_t{0}, std::size_t{20}, BufferedOutput::CAPACITY + 7, message.size()}) {
     // Compared as one value: the texts run to half a megabyte.
-    EXPECT_TRUE(failure_json(error, shown) == R"({"kind":"not-pray-file","code":0,"text":")" +
+    EXPECT_TRUE(failure_json(error, shown) == kind_json(PageKind::NotPrayFile) + R"("code":0,"text":")" +
                                                   json_escaped(message.substr(0, shown)) +
                                                   R"(","block":null})")
         << shown << " bytes shown";
@@ -108,7 +116,7 @@ TEST(CutShortExport, ReportAndPageClaimOnlyTheLeastThatIsMissing) {
   EXPECT_EQ(run.err, expected::error_report(message));
   ASSERT_TRUE(ended && !ended->has_value());
   EXPECT_EQ(failure_json(ended->error(), 1'000'000),
-            R"({"kind":"cut-short","code":0,"text":")" + json_escaped(message) + R"(","block":{"place":)" +
+            kind_json(PageKind::CutShort) + R"("code":0,"text":")" + json_escaped(message) + R"(","block":{"place":)" +
                 std::to_string(place) + R"(,"type":")" + type + R"(","name":")" + name +
                 R"(","missing":)" + std::to_string(least) + "}}");
 }
@@ -119,7 +127,7 @@ TEST(FailureJson, QuotesTheCutShortBlockAsTheFileSpellsItUpToItsFirstNul) {
   std::copy(name.begin(), name.end(), block.name.begin());
   block.name[name.size() + 1] = 'x';  // after the NUL: not part of the name
   const std::string json = failure_json(RunError::cut_short(block), 0);
-  EXPECT_EQ(json, R"({"kind":"cut-short","code":0,"text":"","block":{"place":12,"type":"PHOT",)"
+  EXPECT_EQ(json, kind_json(PageKind::CutShort) + R"("code":0,"text":"","block":{"place":12,"type":"PHOT",)"
                   R"("name":"Zo)" "\u00EB\u2019" R"(s \"photo\"","missing":44}})");
 }
 

@@ -21,7 +21,9 @@
 #include "export_fixtures.h"
 #include "fixtures.h"
 #include "main/filter_driver.h"
+#include "main/failures.h"
 #include "main/messages.h"
+#include "revive/revive_messages.h"
 #include "main/process_setup.h"
 
 namespace {
@@ -165,10 +167,10 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
             line(folder_ / "b-alive.creature",
                  std::string(NOTHING_TO_REVIVE) + "3" + std::string(NOTHING_TO_REVIVE_END)));
   EXPECT_EQ(lines[2] + "\n",
-            line(folder_ / "c-photo.png", std::string(NOT_REVIVED) + std::string(NOT_CREATURE_FILE)));
+            line(folder_ / "c-photo.png", std::string(NOT_REVIVED) + std::string(failure_row(Failure::NotPrayFile).player)));
   EXPECT_TRUE(lines[3].starts_with(shown_name(folder_ / "d-cut.creature") + ": " +
                                    std::string(NOT_REVIVED) +
-                                   std::string(failure_text(Failure::CutShortFile).text)))
+                                   std::string(failure_row(Failure::CutShortFile).player)))
       << lines[3];
   EXPECT_TRUE(lines[3].ends_with(CUT_SHORT_END_TEXT)) << lines[3];
   EXPECT_EQ(lines[4] + "\n",

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fixtures.h"
-#include "main/messages.h"
+#include "revive/revive_messages.h"
 #include "main/run_outcome.h"
 #include "process_runner.h"
 
