@@ -87,6 +87,13 @@ def collapse(text):
     return " ".join(text.split())
 
 
+def pieces_of(text):
+    """The pieces of `text` around its fields in braces ("{missing}"),
+    whitespace collapsed: a document writes a field as a placeholder of its
+    own."""
+    return [collapse(piece) for piece in re.split(r"\{\w+\}", text) if collapse(piece)]
+
+
 def readme_code(readme_path):
     """The README's code, fenced blocks and inline spans, whitespace
     collapsed: a message counts as listed only where it is shown as the
@@ -115,12 +122,13 @@ def rendered_manual(manual_path):
 
 def program_texts(headers):
     """The texts of each of `headers`: HEADER, all of them; HEADER#MEMBER,
-    those of that member."""
+    those of that member and of the constants named for it (player:
+    PLAYER_...), which rows share."""
     texts = []
     for header in headers:
         path, _, member = header.partition("#")
         texts += [(name, text) for name, text in message_texts(path)
-                  if not member or name == member]
+                  if not member or name == member or name.startswith(member.upper() + "_")]
         if not texts:
             sys.exit(f"{header}: no texts found")
     return texts
@@ -131,7 +139,7 @@ def check_messages(readme_path, manual_path, *headers):
     missing = 0
     code = readme_code(readme_path)
     for name, text in texts:
-        if not any(collapse(text) in piece for piece in code):
+        if not all(any(piece in code_piece for code_piece in code) for piece in pieces_of(text)):
             print(f'{readme_path} does not list "{text}" ({name})')
             missing += 1
     if shutil.which("groff") is None:
@@ -139,7 +147,7 @@ def check_messages(readme_path, manual_path, *headers):
         return 1 if missing else SKIP_EXIT_CODE
     manual = rendered_manual(manual_path)
     for name, text in texts:
-        if collapse(text) not in manual:
+        if not all(piece in manual for piece in pieces_of(text)):
             print(f'{manual_path} does not list "{text}" ({name})')
             missing += 1
     return 1 if missing else 0

@@ -11,10 +11,17 @@
 
 enum class Failure {
   NotPrayFile,
+  /// An empty input, which the PRAY reader refuses as it does any other
+  /// that is not PRAY.
+  EmptyFile,
   NotCreatureArchive,
   MissingRecord,
   CutShortRecord,
   CutShortFile,
+  /// The file ends inside a block whose header is no block's: random bytes
+  /// after the magic, read as a header, claim any size at all. The filter
+  /// reports it as a file cut short; its readers say it is damaged.
+  BlockHeaderDamaged,
   InputTerminal,
   OutputTerminal,
   SameFile,
@@ -48,10 +55,12 @@ enum class Payload {
 /// words.
 enum class PageKind {
   NotPrayFile,
+  Empty,
   NotCreatureArchive,
   NoLifeFaculty,
   LifeFacultyCutShort,
   CutShort,
+  DamagedOrNotCreature,
   DamagedStream,
   OutOfMemory,
   TooLarge,
@@ -66,8 +75,7 @@ struct PageKindRow {
   /// The name the page is told, and its tests look for.
   std::string_view name;
   /// What the page says, with the failure's fields in braces: {text}, its
-  /// message; for a file cut short {place} (the block's, an ordinal),
-  /// {type}, {name} and {missing} (a count of bytes).
+  /// message; for a file cut short {missing}, the least it lacks, a size.
   std::string_view meaning;
 };
 
@@ -75,47 +83,64 @@ struct PageKindRow {
 inline constexpr PageKindRow PAGE_KINDS[] = {
     {.kind = PageKind::NotPrayFile,
      .name = "not-pray-file",
-     .meaning = "This is not a creature file: it does not begin as a PRAY file does. Check that "
-                "you picked the exported creature file itself."},
+     .meaning = "This is not a creature file. Check that you picked the exported creature file "
+                "itself."},
+    {.kind = PageKind::Empty,
+     .name = "empty",
+     .meaning = "This file is empty: there is no creature in it. A complete copy of the file is "
+                "needed: copy it again from where you got it."},
     {.kind = PageKind::NotCreatureArchive,
      .name = "not-creature-archive",
-     .meaning = "A creature in the file is not stored as a creature archive: the file is damaged "
-                "or is not a creature file. Try another copy of it."},
+     .meaning = "A creature in this file is damaged. Another copy of the file may be whole."},
     {.kind = PageKind::NoLifeFaculty,
      .name = "no-life-faculty",
-     .meaning = "A creature in the file has no life record, so there is nothing to bring back to "
-                "life: the file is damaged or holds no real creature. Try another copy of it."},
+     .meaning = "The creature in this file is damaged where its life is written, so there is "
+                "nothing to bring back to life. Another copy of the file may be whole."},
     {.kind = PageKind::LifeFacultyCutShort,
      .name = "life-faculty-cut-short",
-     .meaning = "A creature's data ends in the middle of its life record: the file is damaged. "
-                "Try another copy of it."},
+     .meaning = "The creature in this file is damaged where its life is written. Another copy of "
+                "the file may be whole."},
     {.kind = PageKind::CutShort,
      .name = "cut-short",
-     .meaning = "This file is cut short: it ends inside its {place} block (type \"{type}\", name "
-                "\"{name}\"), with at least {missing} bytes missing. A complete copy of the file "
-                "is needed: copy it again from where you got it."},
+     .meaning = "This file is incomplete: at least {missing} is missing from its end, as an "
+                "interrupted download or copy leaves a file. A complete copy of the file is "
+                "needed: copy it again from where you got it."},
+    {.kind = PageKind::DamagedOrNotCreature,
+     .name = "damaged-or-not-creature",
+     .meaning = "This file is damaged, or it is not a creature file. Another copy of the file "
+                "may be whole."},
     {.kind = PageKind::DamagedStream,
      .name = "damaged-stream",
-     .meaning = "Part of the file is damaged: its packed data does not unpack. Try another copy "
-                "of the file."},
+     .meaning = "This file is damaged: a part of it does not unpack. Another copy of the file "
+                "may be whole."},
     {.kind = PageKind::OutOfMemory,
      .name = "out-of-memory",
      .meaning = "The file does not fit in the memory your browser gives this page. Close other "
-                "tabs and try again, or use the pray-resurrect program, which can use all of "
-                "your computer's memory."},
+                "tabs and try again, or use pray-revive, which can use all of your computer's "
+                "memory."},
     {.kind = PageKind::TooLarge,
      .name = "too-large",
-     .meaning = "Part of the file is 4 GiB or more, which a creature file cannot hold: it is "
-                "damaged or not a creature file."},
+     .meaning = "This file is damaged, or it is not a creature file: a part of it claims to be "
+                "4 GB or more, which no creature file holds."},
     {.kind = PageKind::OsError,
      .name = "os-error",
-     .meaning = "Reading the file or writing the revived one failed ({text}). Check that the file "
-                "can be opened, then try again."},
+     .meaning = "The file could not be read. Check that it can be opened, then try again."},
     {.kind = PageKind::Compressor,
      .name = "compressor",
-     .meaning = "The revived file could not be packed ({text}). Reload the page and try again."},
-    {.kind = PageKind::Other, .name = "other", .meaning = "The run failed: {text}"},
+     .meaning = "The revived file could not be made. Reload the page and try again."},
+    {.kind = PageKind::Other,
+     .name = "other",
+     .meaning = "Something went wrong. Reload the page and try again."},
 };
+
+/// pray-revive's reasons that more than one failure gives.
+inline constexpr std::string_view PLAYER_DAMAGED_OR_NOT_CREATURE =
+    "it is damaged, or it is not a creature file; another copy of it may be whole";
+inline constexpr std::string_view PLAYER_LIFE_DAMAGED =
+    "the creature in it is damaged where its life is written; another copy of it may be whole";
+/// For what no run of pray-revive should meet.
+inline constexpr std::string_view PLAYER_UNEXPECTED =
+    "something went wrong inside pray-revive; drop it again, and if the same happens, report it";
 
 /// One failure and every rendering of it.
 struct FailureRow {
@@ -126,8 +151,9 @@ struct FailureRow {
   bool fatal;
   /// The filter's message, followed by the payload.
   std::string_view report;
-  /// pray-revive's reason, after "not revived, no file written: ", followed
-  /// by the payload where the player is shown it.
+  /// pray-revive's reason, after "not revived, no file written: ", in a
+  /// player's words: what happened and what to do, with {missing} for a
+  /// file cut short. The payload goes on a line of its own, for a helper.
   std::string_view player;
   PageKind page;
 };
@@ -139,32 +165,45 @@ inline constexpr FailureRow FAILURES[] = {
      .payload = Payload::ByteList,
      .fatal = false,
      .report = "error Tag at: ",
-     .player = "it is not a creature file",
+     .player = "it is not a creature file; check that you dropped the exported creature file itself",
      .page = PageKind::NotPrayFile},
+    {.failure = Failure::EmptyFile,
+     .payload = Payload::ByteList,
+     .fatal = false,
+     .report = "error Tag at: ",
+     .player = "the file is empty; a complete copy of it is needed",
+     .page = PageKind::Empty},
     {.failure = Failure::NotCreatureArchive,
      .payload = Payload::ByteList,
      .fatal = false,
      .report = "error Tag at: ",
-     .player = "a creature in it is damaged (its data is not a creature archive)",
+     .player = "a creature in it is damaged; another copy of it may be whole",
      .page = PageKind::NotCreatureArchive},
     {.failure = Failure::MissingRecord,
      .payload = Payload::None,
      .fatal = false,
      .report = "Unable to locate LifeFaculty",
-     .player = "Unable to locate LifeFaculty",
+     .player = PLAYER_LIFE_DAMAGED,
      .page = PageKind::NoLifeFaculty},
     {.failure = Failure::CutShortRecord,
      .payload = Payload::None,
      .fatal = false,
      .report = "LifeFaculty record is cut short",
-     .player = "LifeFaculty record is cut short",
+     .player = PLAYER_LIFE_DAMAGED,
      .page = PageKind::LifeFacultyCutShort},
     {.failure = Failure::CutShortFile,
      .payload = Payload::CutShort,
      .fatal = false,
      .report = "the file is cut short (incomplete): it ends inside its ",
-     .player = "the file is cut short (incomplete): it ends inside its ",
+     .player = "it is incomplete, with at least {missing} missing from its end, as an interrupted "
+               "download or copy leaves a file; a complete copy of it is needed",
      .page = PageKind::CutShort},
+    {.failure = Failure::BlockHeaderDamaged,
+     .payload = Payload::CutShort,
+     .fatal = false,
+     .report = "the file is cut short (incomplete): it ends inside its ",
+     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
+     .page = PageKind::DamagedOrNotCreature},
     // A terminal on standard input means the file was not given with <; read,
     // the run would wait for typing.
     {.failure = Failure::InputTerminal,
@@ -172,8 +211,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard input is a terminal; give the file with <: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "standard input is a terminal; give the file with <: "
-               "pray-resurrect < dead.creature > alive.creature",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Other},
     // A terminal on standard output would show the file as text, and turn
     // every LF it holds into CR LF for whoever captures it.
@@ -182,8 +220,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard output is a terminal; send it to a file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "standard output is a terminal; send it to a file: "
-               "pray-resurrect < dead.creature > alive.creature",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Other},
     // With >>, the output would be appended to the input.
     {.failure = Failure::SameFile,
@@ -191,8 +228,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard input and standard output are the same file; send the output to a new "
                "file: pray-resurrect < dead.creature > alive.creature",
-     .player = "standard input and standard output are the same file; send the output to a new "
-               "file: pray-resurrect < dead.creature > alive.creature",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Other},
     // With >, the shell emptied the file before the program started: the
     // creature in it is already lost.
@@ -203,65 +239,62 @@ inline constexpr FailureRow FAILURES[] = {
                "for > before this program could read it: the creature in it is gone; restore "
                "the file from a copy, then send the output to a new file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "standard input and standard output are the same file, which the shell emptied "
-               "for > before this program could read it: the creature in it is gone; restore "
-               "the file from a copy, then send the output to a new file: "
-               "pray-resurrect < dead.creature > alive.creature",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Other},
     {.failure = Failure::OutOfMemory,
      .payload = Payload::None,
      .fatal = false,
      .report = "out of memory",
-     .player = "out of memory",
+     .player = "there is not enough memory for it; close other programs, then drop it again",
      .page = PageKind::OutOfMemory},
     {.failure = Failure::DecodedTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "decoded data is too large for a 32-bit size field",
-     .player = "decoded data is too large for a 32-bit size field",
+     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
      .page = PageKind::TooLarge},
     {.failure = Failure::DataTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "block data is too large for a 32-bit size field",
-     .player = "block data is too large for a 32-bit size field",
+     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
      .page = PageKind::TooLarge},
     {.failure = Failure::StreamTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "compressed block is too large for a 32-bit size field",
-     .player = "compressed block is too large for a 32-bit size field",
+     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
      .page = PageKind::TooLarge},
     {.failure = Failure::CompressorSetup,
      .payload = Payload::None,
      .fatal = false,
      .report = "compressor could not be set up",
-     .player = "compressor could not be set up",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Compressor},
     {.failure = Failure::CompressionFailed,
      .payload = Payload::CodecDetail,
      .fatal = false,
      .report = "compression failed: ",
-     .player = "compression failed: ",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Compressor},
-    // The system's description of the error is the whole message.
+    // The system's description of the error is the whole report.
     {.failure = Failure::OsError,
      .payload = Payload::SystemError,
      .fatal = false,
      .report = "",
-     .player = "",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::OsError},
     {.failure = Failure::DamagedStream,
      .payload = Payload::None,
      .fatal = true,
      .report = "Unable to decompress data!: corrupt deflate stream",
-     .player = "it is damaged: Unable to decompress data!: corrupt deflate stream",
+     .player = "it is damaged: a part of it does not unpack; another copy of it may be whole",
      .page = PageKind::DamagedStream},
     {.failure = Failure::FailedPrinting,
      .payload = Payload::SystemError,
      .fatal = true,
      .report = "failed printing to stderr: ",
-     .player = "failed printing to stderr: ",
+     .player = PLAYER_UNEXPECTED,
      .page = PageKind::Other},
 };
 

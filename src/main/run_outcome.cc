@@ -29,12 +29,34 @@ RunError RunError::failed_printing(int code) {
 }
 
 RunError RunError::wrong_tag(FormatSource source, Bytes input) {
-  return {source == FormatSource::PrayContainer ? Failure::NotPrayFile
-                                                : Failure::NotCreatureArchive,
-          std::move(input)};
+  if (source == FormatSource::CreatureArchive) return {Failure::NotCreatureArchive, std::move(input)};
+  return {input.empty() ? Failure::EmptyFile : Failure::NotPrayFile, std::move(input)};
 }
 
-RunError RunError::cut_short(const CutShortBlock& block) { return {Failure::CutShortFile, block}; }
+namespace {
+
+/// Whether `block`'s type could be a block's: every byte the file holds of
+/// it an ASCII letter or digit, as in every type the games write. The
+/// bytes past the end of the file are zeros, and only those.
+bool type_is_plausible(const CutShortBlock& block) {
+  bool ended = false;
+  for (const std::uint8_t byte : block.block_type) {
+    const bool alphanumeric = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                              (byte >= 'a' && byte <= 'z');
+    if (byte == 0) {
+      ended = true;
+    } else if (ended || !alphanumeric) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+RunError RunError::cut_short(const CutShortBlock& block) {
+  return {type_is_plausible(block) ? Failure::CutShortFile : Failure::BlockHeaderDamaged, block};
+}
 
 RunError RunError::compression_failed(std::string_view detail) {
   return {Failure::CompressionFailed, detail};

@@ -35,7 +35,9 @@ class RunError {
   /// `code` is an errno value, on Windows a Win32 error code.
   static RunError os_error(int code);
   static RunError failed_printing(int code);
+  /// An empty input to the PRAY reader is EmptyFile.
   static RunError wrong_tag(FormatSource source, Bytes input);
+  /// A block whose type no block has is BlockHeaderDamaged.
   static RunError cut_short(const CutShortBlock& block);
   /// `detail` must outlive the run (a static text).
   static RunError compression_failed(std::string_view detail);

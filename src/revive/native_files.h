@@ -118,6 +118,20 @@ extern const int ALREADY_EXISTS;
 /// its starting values, each file's buffers go back to the system.
 void prepare_many_runs();
 
+/// What an error code means to a player, for the words of their line.
+enum class ErrorKind {
+  /// Another program holds the file (a sharing or lock violation, a busy
+  /// file).
+  InUse,
+  /// The user may not read or write there.
+  NotAllowed,
+  /// The file or folder is not there.
+  Missing,
+  DiskFull,
+  Other,
+};
+ErrorKind kind_of_error(int code);
+
 /// `path` as text to show: its bytes on POSIX, UTF-8 on Windows.
 std::string shown_name(const SystemPath& path);
 

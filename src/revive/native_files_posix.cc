@@ -169,6 +169,26 @@ void prepare_many_runs() {
 #endif
 }
 
+ErrorKind kind_of_error(int code) {
+  switch (code) {
+    case EBUSY:
+    case ETXTBSY:
+      return ErrorKind::InUse;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ErrorKind::NotAllowed;
+    case ENOENT:
+    case ENOTDIR:
+      return ErrorKind::Missing;
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorKind::DiskFull;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
 std::string shown_name(const SystemPath& path) { return path.native(); }
 
 int write_text(std::string_view text) { return write_all(STANDARD_OUTPUT_FD, text_bytes(text)); }

@@ -199,6 +199,26 @@ int NewFile::place_as(const SystemPath& target) {
 // freed.
 void prepare_many_runs() {}
 
+ErrorKind kind_of_error(int code) {
+  switch (code) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return ErrorKind::InUse;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return ErrorKind::NotAllowed;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+      return ErrorKind::Missing;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ErrorKind::DiskFull;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
 std::string shown_name(const SystemPath& path) { return utf8_of(path.native()); }
 
 int write_text(std::string_view text) {

@@ -17,6 +17,7 @@
 #include "main/stream_io.h"
 #include "page/creature_summary.h"
 #include "page/json_object.h"
+#include "revive/player_words.h"
 #include "revive/revive_messages.h"
 
 namespace {
@@ -25,38 +26,49 @@ namespace {
 /// not be had; the run then fails, and the flag beside it says why.
 constexpr int NO_MEMORY_FOR_OUTPUT = -1;
 
-/// The reason a failed run gives, on one line: the failure's own words,
-/// then its payload where a player is shown it, never the bytes that the
-/// filter's report on a wrong tag lists.
-std::string reason_for(const RunError& error) {
-  std::string reason(error.row().player);
-  BufferedOutput collected([&reason](ByteView bytes) {
-    reason.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return 0;
-  });
-  switch (error.row().payload) {
+/// What a failed run's line says: the failure's words, and under them,
+/// for a helper, the filter's report where its payload adds to the words:
+/// never the bytes that its report on a wrong tag lists.
+struct Reason {
+  std::string text;
+  std::string details;
+};
+
+Reason reason_for(const RunError& error) {
+  const FailureRow& row = error.row();
+  Reason reason;
+  switch (row.payload) {
     case Payload::None:
     case Payload::ByteList:
-      break;
+      reason.text = row.player;
+      return reason;
     case Payload::CutShort:
+      reason.text = filled(row.player, {{"missing", size_in_words(error.cut_short().missing)}});
+      break;
     case Payload::CodecDetail:
     case Payload::SystemError:
-      write_payload(collected, error);
+      reason.text = row.player;
       break;
   }
+  BufferedOutput collected([&reason](ByteView bytes) {
+    reason.details.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return 0;
+  });
+  write_message(collected, error);
   (void)collected.flush();
   return reason;
 }
 
-/// "nothing to revive" with the creatures' states, or that there is none.
-std::string nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
-  if (creatures.empty()) return std::string(NO_CREATURE);
-  std::string text(NOTHING_TO_REVIVE);
-  for (std::size_t i = 0; i < creatures.size(); ++i) {
-    if (i != 0) text.append(REVIVE_STATE_SEPARATOR);
-    text.append(std::to_string(creatures[i].state));
-  }
-  return text.append(NOTHING_TO_REVIVE_END);
+/// Whether the creatures alive already are one or several, or that there
+/// is none.
+std::string_view nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
+  if (creatures.empty()) return NO_CREATURE;
+  return creatures.size() == 1 ? ALIVE_ONE : ALIVE_ALL;
+}
+
+/// The words for an error code, from `texts` in the order of ErrorKind.
+std::string_view words_for(const std::string_view (&texts)[5], int code) {
+  return texts[static_cast<std::size_t>(kind_of_error(code))];
 }
 
 bool any_old_age(std::span<const CreatureNotes> creatures) {
@@ -147,9 +159,13 @@ SystemPath revived_name(const SystemPath& input, std::size_t number) {
 Reviver::Reviver(RunOptions options, std::function<void(std::string_view)> print)
     : options_(std::move(options)), print_(std::move(print)) {}
 
-void Reviver::print_line(const SystemPath& path, std::string_view text) {
-  std::string line = shown_name(path);
+void Reviver::print_line(const SystemPath& path, std::string_view text,
+                         std::string_view details) {
+  std::string line = visible(shown_name(path));
   line.append(REVIVE_NAME_END).append(text).append("\n");
+  if (!details.empty()) {
+    line.append(REVIVE_INDENT).append(DETAILS).append(visible(details)).append("\n");
+  }
   print_(line);
 }
 
@@ -160,7 +176,7 @@ void Reviver::revive_path(const SystemPath& path) {
   }
   std::vector<SystemPath> entries;
   if (const int error = list_folder(path, entries); error != 0) {
-    print_line(path, std::string(CANNOT_LIST) + describe_os_error(error));
+    print_line(path, words_for(CANNOT_LIST, error), describe_os_error(error));
     ++counts_.failed;
     return;
   }
@@ -175,52 +191,58 @@ void Reviver::revive_path(const SystemPath& path) {
 }
 
 void Reviver::revive_file(const SystemPath& path) {
-  const auto fail = [&](std::string_view reason) {
-    print_line(path, std::string(NOT_REVIVED).append(reason));
+  const auto fail = [&](std::string_view reason, std::string_view details = {}) {
+    print_line(path, std::string(NOT_REVIVED).append(reason), details);
     ++counts_.failed;
   };
+  const auto fail_for_code = [&](const std::string_view (&texts)[5], int code) {
+    fail(words_for(texts, code), describe_os_error(code));
+  };
+
+  // Read.
   InputFile input(path);
   if (input.error() == NOT_REGULAR_FILE) return fail(NOT_A_FILE);
-  if (input.error() != 0) return fail(std::string(CANNOT_READ) + describe_os_error(input.error()));
+  if (input.error() != 0) return fail_for_code(CANNOT_READ, input.error());
   if (written_.contains(input.identity())) return print_line(path, SKIPPED_OUTPUT);
   if (!read_.insert(input.identity()).second) return print_line(path, SKIPPED_SAME_FILE);
 
-  FileRun run = run_filter_over(input, options_);
-
+  // Run.
+  const FileRun run = run_filter_over(input, options_);
   if (run.read_error == FILE_CHANGED) return fail(CHANGED_WHILE_READ);
-  if (run.read_error != 0) {
-    return fail(std::string(CANNOT_READ) + describe_os_error(run.read_error));
-  }
+  if (run.read_error != 0) return fail_for_code(CANNOT_READ, run.read_error);
   if (run.output_out_of_memory) return fail(failure_row(Failure::OutOfMemory).player);
   switch (verdict_of(run.result, run.creatures)) {
-    case Verdict::Failed:
-      return fail(reason_for(run.result.error()));
+    case Verdict::Failed: {
+      const Reason reason = reason_for(run.result.error());
+      return fail(reason.text, reason.details);
+    }
     case Verdict::NothingToRevive:
       print_line(path, nothing_to_revive_text(run.creatures));
-      if (any_old_age(run.creatures)) print_old_age_note();
+      if (any_old_age(run.creatures)) print_note(ALIVE_OLD_AGE_NOTE);
       ++counts_.nothing_to_revive;
       return;
     case Verdict::Revived:
       break;
   }
 
+  // Place.
   const Placement placed = place_revived(path, run.output);
-  if (placed.error != 0) {
-    return fail(std::string(CANNOT_WRITE).append(describe_os_error(placed.error)));
-  }
+  if (placed.error != 0) return fail_for_code(CANNOT_WRITE, placed.error);
   written_.insert(placed.identity);
+
+  // Report.
   std::string text(REVIVED_INTO);
-  text.append(shown_name(placed.target.filename()));
+  text.append(visible(shown_name(placed.target.filename())));
   if (const std::string creature = creature_name(run.output); !creature.empty()) {
-    text.append(CREATURE_NAME_START).append(creature).append(CREATURE_NAME_END);
+    text.append(CREATURE_NAME_START).append(visible(creature)).append(CREATURE_NAME_END);
   }
   print_line(path, text);
-  if (any_old_age(run.creatures)) print_old_age_note();
+  if (any_old_age(run.creatures)) print_note(REVIVED_OLD_AGE_NOTE);
   ++counts_.revived;
 }
 
-void Reviver::print_old_age_note() {
-  print_(std::string(REVIVE_INDENT).append(OLD_AGE_NOTE).append("\n"));
+void Reviver::print_note(std::string_view note) {
+  print_(std::string(REVIVE_INDENT).append(note).append("\n"));
 }
 
 void Reviver::print_summary() {
@@ -237,7 +259,8 @@ void Reviver::print_summary() {
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
                  const std::function<void(std::string_view)>& print) {
   if (paths.empty()) {
-    print(std::string(REVIVE_USAGE).append("\n"));
+    // In a window of its own it was started by a double-click, not typed.
+    print(std::string(console_is_own_window() ? REVIVE_DROP_HINT : REVIVE_USAGE).append("\n"));
     return ERROR_EXIT_CODE;
   }
   Reviver reviver(options, print);

@@ -60,8 +60,10 @@ class Reviver {
   /// Reads the file, runs the filter over it, places the revived file and
   /// prints its line, in that order.
   void revive_file(const SystemPath& path);
-  void print_line(const SystemPath& path, std::string_view text);
-  void print_old_age_note();
+  /// Prints the line of the file at `path`, and under it `details` where
+  /// there are any.
+  void print_line(const SystemPath& path, std::string_view text, std::string_view details = {});
+  void print_note(std::string_view note);
 
   RunOptions options_;
   std::function<void(std::string_view)> print_;

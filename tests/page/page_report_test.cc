@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,8 @@ TEST(FailureJson, TellsTheKindTheFailureTableNames) {
       // One failure of the table, two readers: each is told apart.
       {"a file that is not PRAY", RunError::wrong_tag(FormatSource::PrayContainer, bytes_of("AB")),
        kind_json(PageKind::NotPrayFile) + R"("code":0,"text":"error Tag at: [\u000a    65,\u000a    66,\u000a]","block":null})"},
+      {"an empty file", RunError::wrong_tag(FormatSource::PrayContainer, {}),
+       kind_json(PageKind::Empty) + R"("code":0,"text":"error Tag at: []","block":null})"},
       {"a block that is not a creature archive",
        RunError::wrong_tag(FormatSource::CreatureArchive, {}),
        kind_json(PageKind::NotCreatureArchive) + R"("code":0,"text":"error Tag at: []","block":null})"},
@@ -119,6 +122,25 @@ TEST(CutShortExport, ReportAndPageClaimOnlyTheLeastThatIsMissing) {
             kind_json(PageKind::CutShort) + R"("code":0,"text":")" + json_escaped(message) + R"(","block":{"place":)" +
                 std::to_string(place) + R"(,"type":")" + type + R"(","name":")" + name +
                 R"(","missing":)" + std::to_string(least) + "}}");
+}
+
+TEST(FailureJson, ABlockHeaderOfNoBlockIsDamagedNotCutShort) {
+  const struct {
+    const char* header;
+    std::array<std::uint8_t, BLOCK_TYPE_SIZE> type;
+    PageKind kind;
+  } cases[] = {
+      {"a type of letters", {'C', 'R', 'E', 'A'}, PageKind::CutShort},
+      {"a type the file ends inside", {'C', 'R', 0, 0}, PageKind::CutShort},
+      {"random bytes", {'g', 'g', 0x87, '9'}, PageKind::DamagedOrNotCreature},
+      {"a byte after the end", {'C', 0, 'E', 'A'}, PageKind::DamagedOrNotCreature},
+      {"punctuation", {'C', 'R', '!', 'A'}, PageKind::DamagedOrNotCreature},
+  };
+  for (const auto& test : cases) {
+    const std::string json =
+        failure_json(RunError::cut_short({.place = 1, .block_type = test.type, .missing = 1}), 0);
+    EXPECT_TRUE(json.starts_with(kind_json(test.kind))) << test.header << ": " << json;
+  }
 }
 
 TEST(FailureJson, QuotesTheCutShortBlockAsTheFileSpellsItUpToItsFirstNul) {

@@ -20,11 +20,11 @@
 
 #include "export_fixtures.h"
 #include "fixtures.h"
-#include "main/filter_driver.h"
 #include "main/failures.h"
-#include "main/messages.h"
-#include "revive/revive_messages.h"
+#include "main/filter_driver.h"
 #include "main/process_setup.h"
+#include "revive/player_words.h"
+#include "revive/revive_messages.h"
 
 namespace {
 
@@ -121,6 +121,20 @@ std::string line(const fs::path& path, std::string_view text) {
   return shown_name(path) + std::string(REVIVE_NAME_END) + std::string(text) + "\n";
 }
 
+/// The line of a file that was not revived, for `reason`.
+std::string failed_line(const fs::path& path, std::string_view reason) {
+  return line(path, std::string(NOT_REVIVED).append(reason));
+}
+
+/// The line under a file's, for a helper.
+std::string details_line(std::string_view details) {
+  return std::string(REVIVE_INDENT).append(DETAILS).append(details).append("\n");
+}
+
+std::string note_line(std::string_view note) {
+  return std::string(REVIVE_INDENT).append(note).append("\n");
+}
+
 TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
   const struct {
     const char* input;
@@ -147,48 +161,108 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
              pray_file({creature_block("alive", {.state = 3, .locus_bits = 0})}));
   // A megabyte that is not PRAY: one line, never its bytes.
   write_file(folder_ / "c-photo.png", random_bytes(std::size_t{1024} * 1024));
-  write_file(folder_ / "d-cut.creature", Bytes(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2)));
-  write_file(folder_ / "e-old.creature",
+  write_file(folder_ / "d-old.creature",
              pray_file({creature_block("old", {.life_stage = OLD_AGE_LIFE_STAGE})}));
-  fs::create_directory(folder_ / "f-inner");
+  fs::create_directory(folder_ / "e-inner");
 
   EXPECT_EQ(revive({folder_}), 1);
 
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < shown_.size();) {
-    const std::size_t end = shown_.find('\n', start);
-    lines.push_back(shown_.substr(start, end - start));
-    start = end + 1;
-  }
-  ASSERT_EQ(lines.size(), 8U) << shown_;
-  EXPECT_EQ(lines[0] + "\n",
-            line(folder_ / "a-dead.creature", std::string(REVIVED_INTO) + "a-dead-alive.creature"));
-  EXPECT_EQ(lines[1] + "\n",
-            line(folder_ / "b-alive.creature",
-                 std::string(NOTHING_TO_REVIVE) + "3" + std::string(NOTHING_TO_REVIVE_END)));
-  EXPECT_EQ(lines[2] + "\n",
-            line(folder_ / "c-photo.png", std::string(NOT_REVIVED) + std::string(failure_row(Failure::NotPrayFile).player)));
-  EXPECT_TRUE(lines[3].starts_with(shown_name(folder_ / "d-cut.creature") + ": " +
-                                   std::string(NOT_REVIVED) +
-                                   std::string(failure_row(Failure::CutShortFile).player)))
-      << lines[3];
-  EXPECT_TRUE(lines[3].ends_with(CUT_SHORT_END_TEXT)) << lines[3];
-  EXPECT_EQ(lines[4] + "\n",
-            line(folder_ / "e-old.creature", std::string(REVIVED_INTO) + "e-old-alive.creature"));
-  EXPECT_EQ(lines[5], std::string(REVIVE_INDENT) + std::string(OLD_AGE_NOTE));
-  EXPECT_EQ(lines[6] + "\n", line(folder_ / "f-inner", SKIPPED_FOLDER));
-  EXPECT_EQ(lines[7], std::string("2").append(SUMMARY_REVIVED).append("1").append(SUMMARY_NOTHING) +
-                          "2" + std::string(SUMMARY_NOT_REVIVED));
-
+  EXPECT_EQ(shown_, line(folder_ / "a-dead.creature", std::string(REVIVED_INTO) + "a-dead-alive.creature") +
+                        line(folder_ / "b-alive.creature", ALIVE_ONE) +
+                        failed_line(folder_ / "c-photo.png", failure_row(Failure::NotPrayFile).player) +
+                        line(folder_ / "d-old.creature", std::string(REVIVED_INTO) + "d-old-alive.creature") +
+                        note_line(REVIVED_OLD_AGE_NOTE) + line(folder_ / "e-inner", SKIPPED_FOLDER) +
+                        "2" + std::string(SUMMARY_REVIVED) + "1" + std::string(SUMMARY_NOTHING) + "1" +
+                        std::string(SUMMARY_NOT_REVIVED) + "\n");
   EXPECT_EQ(read_file(folder_ / "a-dead-alive.creature"), filter_output(dead));
   // Only the two revived files were added: nothing for the others, and no
   // temporary file left.
   EXPECT_EQ(names_in(folder_),
             (std::vector<fs::path>{"a-dead-alive.creature", "a-dead.creature", "b-alive.creature",
-                                   "c-photo.png", "d-cut.creature", "e-old-alive.creature",
-                                   "e-old.creature", "f-inner"}));
-  EXPECT_TRUE(names_in(folder_ / "f-inner").empty());
+                                   "c-photo.png", "d-old-alive.creature", "d-old.creature",
+                                   "e-inner"}));
+  EXPECT_TRUE(names_in(folder_ / "e-inner").empty());
 }
+
+/// The failure the filter ends in on `input`.
+RunError filter_error(const Bytes& input) {
+  ProcessStreams streams = memory_streams(
+      input.size(), [&](std::uint8_t* into) { std::copy(input.begin(), input.end(), into); },
+      [](ByteView) { return 0; }, [](ByteView) { return 0; });
+  Status result = run_filter(streams, RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}});
+  EXPECT_FALSE(result.has_value());
+  return std::move(result).error();
+}
+
+/// The message of the filter's report on `input`.
+std::string filter_message(const Bytes& input) {
+  std::string message;
+  BufferedOutput collected([&](ByteView bytes) {
+    message.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return 0;
+  });
+  write_message(collected, filter_error(input));
+  (void)collected.flush();
+  return message;
+}
+
+TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
+  const Bytes dead = dead_file();
+  const Bytes half(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2));
+  // Random bytes after the magic read as a block header that claims any
+  // size: damaged, never a file short by a gigabyte.
+  const Bytes nonsense = concat({bytes_of("PRAY"), bytes_of("gg\x87" "9?)\x8FR\xAC")});
+  const struct {
+    const char* file;
+    Bytes bytes;
+    std::string shown;
+  } cases[] = {
+      {"empty.creature", {}, failed_line(folder_ / "empty.creature", failure_row(Failure::EmptyFile).player)},
+      {"cut.creature", half,
+       failed_line(folder_ / "cut.creature",
+                   filled(failure_row(Failure::CutShortFile).player,
+                          {{"missing", size_in_words(filter_error(half).cut_short().missing)}})) +
+           details_line(filter_message(half))},
+      {"nonsense.creature", nonsense,
+       failed_line(folder_ / "nonsense.creature", PLAYER_DAMAGED_OR_NOT_CREATURE) +
+           details_line(visible(filter_message(nonsense)))},
+      {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
+       failed_line(folder_ / "stream.creature", failure_row(Failure::DamagedStream).player)},
+      {"no-record.creature",
+       pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
+       failed_line(folder_ / "no-record.creature", PLAYER_LIFE_DAMAGED)},
+      {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
+       failed_line(folder_ / "not-archive.creature", failure_row(Failure::NotCreatureArchive).player)},
+      {"empty.pray", pray_file({}), line(folder_ / "empty.pray", NO_CREATURE)},
+      {"two-alive.creature",
+       pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
+                  creature_block("b", {.state = 3, .locus_bits = 0})}),
+       line(folder_ / "two-alive.creature", ALIVE_ALL)},
+      {"old-alive.creature",
+       pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
+       line(folder_ / "old-alive.creature", ALIVE_ONE) + note_line(ALIVE_OLD_AGE_NOTE)},
+  };
+  for (const auto& test : cases) {
+    write_file(folder_ / test.file, test.bytes);
+    revive({folder_ / test.file});
+    EXPECT_EQ(shown_, test.shown) << test.file;
+    // The player's line holds no escaped byte, code or state number.
+    const std::string first = shown_.substr(0, shown_.find('\n'));
+    for (const char* internal : {"\\x", "error", "state", "block"}) {
+      EXPECT_EQ(first.find(internal), std::string::npos) << first;
+    }
+  }
+}
+
+#ifndef _WIN32
+TEST_F(ReviveFolder, ANameWithAControlCharacterStaysOnItsLine) {
+  const fs::path creature = folder_ / "two\nlines.creature";
+  write_file(creature, dead_file());
+  EXPECT_EQ(revive({creature}), 0);
+  EXPECT_EQ(shown_, visible(shown_name(creature)) + std::string(REVIVE_NAME_END) +
+                        std::string(REVIVED_INTO) + "two\u240Alines-alive.creature\n");
+}
+#endif
 
 TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
   // Characters that cmd reads as its own, letters of other scripts, and a
@@ -270,12 +344,11 @@ TEST_F(ReviveFolder, AFileThatCannotBeReadOrWrittenBesideFailsAloneAndLeavesNoth
   write_file(creature, dead_file());
 
   EXPECT_EQ(revive({missing, long_name, creature}), 1);
-  EXPECT_NE(shown_.find(shown_name(missing) + ": " + std::string(NOT_REVIVED) +
-                        std::string(CANNOT_READ)),
+  EXPECT_NE(shown_.find(failed_line(missing, CANNOT_READ[static_cast<std::size_t>(ErrorKind::Missing)]) +
+                        std::string(REVIVE_INDENT) + std::string(DETAILS)),
             std::string::npos)
       << shown_;
-  EXPECT_NE(shown_.find(shown_name(long_name) + ": " + std::string(NOT_REVIVED) +
-                        std::string(CANNOT_WRITE)),
+  EXPECT_NE(shown_.find(failed_line(long_name, CANNOT_WRITE[static_cast<std::size_t>(ErrorKind::Other)])),
             std::string::npos)
       << shown_;
   EXPECT_NE(shown_.find(line(creature, std::string(REVIVED_INTO) + "Norn-alive.creature")),
@@ -297,8 +370,7 @@ TEST_F(ReviveFolder, ALockedFileFailsAlone) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   EXPECT_EQ(revive({locked, creature}), 1);
   CloseHandle(holder);
-  EXPECT_NE(shown_.find(shown_name(locked) + ": " + std::string(NOT_REVIVED) +
-                        std::string(CANNOT_READ)),
+  EXPECT_NE(shown_.find(failed_line(locked, CANNOT_READ[static_cast<std::size_t>(ErrorKind::InUse)])),
             std::string::npos)
       << shown_;
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature",
@@ -314,9 +386,10 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
   ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
   const auto revive_and_say = [&] {
     const int exit_code = revive({shut / "Norn.creature", folder_ / "Ettin.creature"});
-    return exit_code == 1 && shown_.find(shown_name(shut / "Norn.creature") + ": " +
-                                         std::string(NOT_REVIVED) + std::string(CANNOT_WRITE)) !=
-                                 std::string::npos;
+    return exit_code == 1 &&
+           shown_.find(failed_line(shut / "Norn.creature",
+                                   CANNOT_WRITE[static_cast<std::size_t>(ErrorKind::NotAllowed)])) !=
+               std::string::npos;
   };
   if (geteuid() != 0) {
     EXPECT_TRUE(revive_and_say()) << shown_;
@@ -340,7 +413,7 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
 }
 #endif
 
-TEST_F(ReviveFolder, NothingGivenSaysToDropFiles) {
+TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
   EXPECT_EQ(shown_, std::string(REVIVE_USAGE) + "\n");
 }
