@@ -41,18 +41,27 @@ if(WIN32)
     configure_file(${text} ${name}.txt @ONLY NEWLINE_STYLE CRLF)
     list(APPEND player_texts ${PROJECT_BINARY_DIR}/${name}.txt)
   endforeach()
-  # The player's guide is the README's, so that the two cannot drift apart,
-  # with the web page's address where the build was given it.
-  # A file that changes with the address, for the guide to depend on.
+  # The players' guides, one a language, each under the name its catalog
+  # gives it, with the folder's name and the web page's address where the
+  # build was given it (a file that changes with the address, for the
+  # guides to depend on).
+  set(windows_folder ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME ${windows_folder})
   file(CONFIGURE OUTPUT page-url.txt CONTENT "${PRAY_RESURRECT_PAGE_URL}")
-  add_custom_command(OUTPUT README.txt
-    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
-      -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt "-DPAGE_URL=${PRAY_RESURRECT_PAGE_URL}"
-      -P ${PROJECT_SOURCE_DIR}/cmake/player_guide.cmake
-    DEPENDS README.md cmake/player_guide.cmake ${PROJECT_BINARY_DIR}/page-url.txt
-    VERBATIM)
-  add_custom_target(player-guide ALL DEPENDS README.txt)
-  list(APPEND player_texts ${PROJECT_BINARY_DIR}/README.txt)
+  set(guides)
+  foreach(catalog IN LISTS text_catalogs)
+    file(READ ${catalog} catalog_text)
+    string(JSON guide GET "${catalog_text}" guide File)
+    add_custom_command(OUTPUT ${guide}
+      COMMAND ${CMAKE_COMMAND} -DCATALOG=${catalog} -DOUTPUT=${PROJECT_BINARY_DIR}/${guide}
+        -DFOLDER=${windows_folder} "-DPAGE_URL=${PRAY_RESURRECT_PAGE_URL}"
+        -P ${PROJECT_SOURCE_DIR}/cmake/player_guide.cmake
+      DEPENDS ${catalog} cmake/player_guide.cmake ${PROJECT_BINARY_DIR}/page-url.txt
+      VERBATIM)
+    list(APPEND guides ${PROJECT_BINARY_DIR}/${guide})
+  endforeach()
+  add_custom_target(player-guides ALL DEPENDS ${guides})
+  list(APPEND player_texts ${guides})
 
   # Product, version, description and copyright in the program's
   # properties.

@@ -3,15 +3,17 @@
 #
 # Every text a program prints must be listed in the README and in that
 # program's manual page; and the version must be written nowhere but in
-# CMakeLists.txt. A program's texts are those of its own header, whole, and
-# one column of the table of failures: HEADER#MEMBER takes only the texts
-# given to that member of the header's rows.
+# CMakeLists.txt. The filter's texts are those of its header, whole, and one
+# column of the table of failures: HEADER#MEMBER takes only the texts given
+# to that member of the header's rows. pray-revive's are a section of the
+# English catalog of texts: CATALOG.json#SECTION.
 #
-#   docs_check.py messages README MANUAL_PAGE HEADER[#MEMBER]...
+#   docs_check.py messages README MANUAL_PAGE HEADER[#MEMBER]|CATALOG.json#SECTION...
 #   docs_check.py version VERSION FILE...
 #
 # Exit status 0 when all is listed, 1 with one line per missing text, 77
 # (skipped) when groff, needed to render the manual page, is not installed.
+import json
 import re
 import shutil
 import subprocess
@@ -122,13 +124,16 @@ def rendered_manual(manual_path):
 
 def program_texts(headers):
     """The texts of each of `headers`: HEADER, all of them; HEADER#MEMBER,
-    those of that member and of the constants named for it (player:
-    PLAYER_...), which rows share."""
+    those of that member of its rows; CATALOG.json#SECTION, those of that
+    section of a catalog of texts."""
     texts = []
     for header in headers:
         path, _, member = header.partition("#")
+        if path.endswith(".json"):
+            texts += list(json.load(open(path, encoding="utf-8"))[member].items())
+            continue
         texts += [(name, text) for name, text in message_texts(path)
-                  if not member or name == member or name.startswith(member.upper() + "_")]
+                  if not member or name == member]
         if not texts:
             sys.exit(f"{header}: no texts found")
     return texts

@@ -52,6 +52,9 @@ struct Launch {
   std::string control_group = {};
   /// The file of Stream::SameFile and Stream::SameFileAppend.
   std::string path = {};
+  /// The child's LANG, with LANGUAGE, LC_ALL and LC_MESSAGES unset, so that
+  /// it alone names the language; "" leaves all four as they are.
+  std::string lang = {};
 #endif
 };
 

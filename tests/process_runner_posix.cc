@@ -119,6 +119,10 @@ Outcome run_process(const char* executable, const Launch& launch) {
     if (launch.threads != 0) {
       (void)setenv("PRAY_RESURRECT_THREADS", std::to_string(launch.threads).c_str(), 1);
     }
+    if (!launch.lang.empty()) {
+      for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) (void)unsetenv(variable);
+      (void)setenv("LANG", launch.lang.c_str(), 1);
+    }
     for (const int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0],
                          err_pipe[1], file, terminal.test, terminal.child}) {
       if (fd > 2) close(fd);

@@ -19,4 +19,11 @@ std::string_view page_address();
 /// a run that ran out of memory.
 void hold_console_window(std::initializer_list<std::string_view> lead);
 
+/// Whether standard input is a console window of the process's own, which
+/// closes as soon as the process ends.
+bool in_own_console_window();
+
+/// Waits for a line, which the console hands over once Enter is pressed.
+void wait_for_enter();
+
 #endif  // PRAY_RESURRECT_MAIN_CONSOLE_WINDOW_H_

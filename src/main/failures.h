@@ -1,7 +1,8 @@
 // Every way a run can fail, one row each, with every rendering of it: the
-// filter's report, pray-revive's line and what the web page says. A row
-// without one of them does not build; the README and the manual pages list
-// every report and line, and a test holds them to it.
+// filter's report, pray-revive's reason and what the web page says, the
+// last two by their keys in the catalogs of texts/, which hold them in each
+// language. A row without one of them does not build; the README and the
+// manual pages list every report and reason, and a test holds them to it.
 #ifndef PRAY_RESURRECT_MAIN_FAILURES_H_
 #define PRAY_RESURRECT_MAIN_FAILURES_H_
 
@@ -133,15 +134,6 @@ inline constexpr PageKindRow PAGE_KINDS[] = {
      .meaning = "Something went wrong. Reload the page and try again."},
 };
 
-/// pray-revive's reasons that more than one failure gives.
-inline constexpr std::string_view PLAYER_DAMAGED_OR_NOT_CREATURE =
-    "it is damaged, or it is not a creature file; another copy of it may be whole";
-inline constexpr std::string_view PLAYER_LIFE_DAMAGED =
-    "the creature in it is damaged where its life is written; another copy of it may be whole";
-/// For what no run of pray-revive should meet.
-inline constexpr std::string_view PLAYER_UNEXPECTED =
-    "something went wrong inside pray-revive; drop it again, and if the same happens, report it";
-
 /// One failure and every rendering of it.
 struct FailureRow {
   Failure failure;
@@ -151,8 +143,8 @@ struct FailureRow {
   bool fatal;
   /// The filter's message, followed by the payload.
   std::string_view report;
-  /// pray-revive's reason, after "not revived, no file written: ", in a
-  /// player's words: what happened and what to do, with {missing} for a
+  /// The key of pray-revive's reason in the catalogs of texts/: what
+  /// happened and what to do, in a player's words, with {missing} for a
   /// file cut short. The payload goes on a line of its own, for a helper.
   std::string_view player;
   PageKind page;
@@ -165,44 +157,43 @@ inline constexpr FailureRow FAILURES[] = {
      .payload = Payload::ByteList,
      .fatal = false,
      .report = "error Tag at: ",
-     .player = "it is not a creature file; check that you dropped the exported creature file itself",
+     .player = "NotCreatureFile",
      .page = PageKind::NotPrayFile},
     {.failure = Failure::EmptyFile,
      .payload = Payload::ByteList,
      .fatal = false,
      .report = "error Tag at: ",
-     .player = "the file is empty; a complete copy of it is needed",
+     .player = "EmptyFile",
      .page = PageKind::Empty},
     {.failure = Failure::NotCreatureArchive,
      .payload = Payload::ByteList,
      .fatal = false,
      .report = "error Tag at: ",
-     .player = "a creature in it is damaged; another copy of it may be whole",
+     .player = "CreatureDamaged",
      .page = PageKind::NotCreatureArchive},
     {.failure = Failure::MissingRecord,
      .payload = Payload::None,
      .fatal = false,
      .report = "Unable to locate LifeFaculty",
-     .player = PLAYER_LIFE_DAMAGED,
+     .player = "LifeDamaged",
      .page = PageKind::NoLifeFaculty},
     {.failure = Failure::CutShortRecord,
      .payload = Payload::None,
      .fatal = false,
      .report = "LifeFaculty record is cut short",
-     .player = PLAYER_LIFE_DAMAGED,
+     .player = "LifeDamaged",
      .page = PageKind::LifeFacultyCutShort},
     {.failure = Failure::CutShortFile,
      .payload = Payload::CutShort,
      .fatal = false,
      .report = "the file is cut short (incomplete): it ends inside its ",
-     .player = "it is incomplete, with at least {missing} missing from its end, as an interrupted "
-               "download or copy leaves a file; a complete copy of it is needed",
+     .player = "Incomplete",
      .page = PageKind::CutShort},
     {.failure = Failure::BlockHeaderDamaged,
      .payload = Payload::CutShort,
      .fatal = false,
      .report = "the file is cut short (incomplete): it ends inside its ",
-     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
+     .player = "DamagedOrNotCreature",
      .page = PageKind::DamagedOrNotCreature},
     // A terminal on standard input means the file was not given with <; read,
     // the run would wait for typing.
@@ -211,7 +202,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard input is a terminal; give the file with <: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Other},
     // A terminal on standard output would show the file as text, and turn
     // every LF it holds into CR LF for whoever captures it.
@@ -220,7 +211,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard output is a terminal; send it to a file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Other},
     // With >>, the output would be appended to the input.
     {.failure = Failure::SameFile,
@@ -228,7 +219,7 @@ inline constexpr FailureRow FAILURES[] = {
      .fatal = false,
      .report = "standard input and standard output are the same file; send the output to a new "
                "file: pray-resurrect < dead.creature > alive.creature",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Other},
     // With >, the shell emptied the file before the program started: the
     // creature in it is already lost.
@@ -239,62 +230,62 @@ inline constexpr FailureRow FAILURES[] = {
                "for > before this program could read it: the creature in it is gone; restore "
                "the file from a copy, then send the output to a new file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Other},
     {.failure = Failure::OutOfMemory,
      .payload = Payload::None,
      .fatal = false,
      .report = "out of memory",
-     .player = "there is not enough memory for it; close other programs, then drop it again",
+     .player = "NotEnoughMemory",
      .page = PageKind::OutOfMemory},
     {.failure = Failure::DecodedTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "decoded data is too large for a 32-bit size field",
-     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
+     .player = "DamagedOrNotCreature",
      .page = PageKind::TooLarge},
     {.failure = Failure::DataTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "block data is too large for a 32-bit size field",
-     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
+     .player = "DamagedOrNotCreature",
      .page = PageKind::TooLarge},
     {.failure = Failure::StreamTooLarge,
      .payload = Payload::None,
      .fatal = false,
      .report = "compressed block is too large for a 32-bit size field",
-     .player = PLAYER_DAMAGED_OR_NOT_CREATURE,
+     .player = "DamagedOrNotCreature",
      .page = PageKind::TooLarge},
     {.failure = Failure::CompressorSetup,
      .payload = Payload::None,
      .fatal = false,
      .report = "compressor could not be set up",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Compressor},
     {.failure = Failure::CompressionFailed,
      .payload = Payload::CodecDetail,
      .fatal = false,
      .report = "compression failed: ",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Compressor},
     // The system's description of the error is the whole report.
     {.failure = Failure::OsError,
      .payload = Payload::SystemError,
      .fatal = false,
      .report = "",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::OsError},
     {.failure = Failure::DamagedStream,
      .payload = Payload::None,
      .fatal = true,
      .report = "Unable to decompress data!: corrupt deflate stream",
-     .player = "it is damaged: a part of it does not unpack; another copy of it may be whole",
+     .player = "DoesNotUnpack",
      .page = PageKind::DamagedStream},
     {.failure = Failure::FailedPrinting,
      .payload = Payload::SystemError,
      .fatal = true,
      .report = "failed printing to stderr: ",
-     .player = PLAYER_UNEXPECTED,
+     .player = "Unexpected",
      .page = PageKind::Other},
 };
 

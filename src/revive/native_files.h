@@ -132,6 +132,12 @@ enum class ErrorKind {
 };
 ErrorKind kind_of_error(int code);
 
+/// The languages the user reads, most wanted first, as the system names
+/// them: on Windows the user's interface language ("de-DE"); elsewhere
+/// LANGUAGE ("fr:en") where it is set, then the first that is set of
+/// LC_ALL, LC_MESSAGES and LANG ("de_DE.UTF-8").
+std::vector<std::string> user_languages();
+
 /// `path` as text to show: its bytes on POSIX, UTF-8 on Windows.
 std::string shown_name(const SystemPath& path);
 

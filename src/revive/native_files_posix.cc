@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "revive/native_files.h"
 #include "main/stream_io.h"
@@ -187,6 +189,24 @@ ErrorKind kind_of_error(int code) {
     default:
       return ErrorKind::Other;
   }
+}
+
+std::vector<std::string> user_languages() {
+  const auto setting = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string(value != nullptr ? value : "");
+  };
+  // LANGUAGE lists languages in the order wanted; of the others, the first
+  // that is set decides, as it does every other message of the system.
+  std::vector<std::string> languages;
+  if (std::string list = setting("LANGUAGE"); !list.empty()) languages.push_back(std::move(list));
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (std::string value = setting(variable); !value.empty()) {
+      languages.push_back(std::move(value));
+      break;
+    }
+  }
+  return languages;
 }
 
 std::string shown_name(const SystemPath& path) { return path.native(); }

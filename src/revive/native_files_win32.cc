@@ -219,6 +219,13 @@ ErrorKind kind_of_error(int code) {
   }
 }
 
+std::vector<std::string> user_languages() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  if (LCIDToLocaleName(locale, name, LOCALE_NAME_MAX_LENGTH, 0) == 0) return {};
+  return {utf8_of(name)};
+}
+
 std::string shown_name(const SystemPath& path) { return utf8_of(path.native()); }
 
 int write_text(std::string_view text) {

@@ -2,6 +2,7 @@
 #include "revive/player_words.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,9 +25,29 @@ void append_utf8(std::string& text, char32_t value) {
 
 }  // namespace
 
-std::string size_in_words(std::uint64_t bytes) {
-  if (bytes < UNIT) return std::to_string(bytes).append(" bytes");
-  constexpr std::array<const char*, 3> UNITS = {" KB", " MB", " GB"};
+const Catalog& catalog_for(std::span<const std::string> languages) {
+  for (const std::string& setting : languages) {
+    for (std::size_t start = 0; start < setting.size();) {
+      std::size_t end = setting.find(':', start);
+      if (end == std::string::npos) end = setting.size();
+      // The language alone: "de" of "de_DE.UTF-8@euro" or "de-AT".
+      const std::string_view tag = std::string_view(setting).substr(start, end - start);
+      std::string language(tag.substr(0, tag.find_first_of("_-.@")));
+      for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      // The C locale is a choice of English.
+      if (language == "c" || language == "posix") return CATALOGS[0];
+      for (const Catalog& catalog : CATALOGS) {
+        if (!language.empty() && catalog.code == language) return catalog;
+      }
+      start = end + 1;
+    }
+  }
+  return CATALOGS[0];
+}
+
+std::string size_in_words(std::uint64_t bytes, const Catalog& texts) {
+  if (bytes < UNIT) return filled(texts[Text::SizeBytes], {{"n", std::to_string(bytes)}});
+  const std::array<Text, 3> UNITS = {Text::SizeKb, Text::SizeMb, Text::SizeGb};
   std::size_t unit = 0;
   std::uint64_t scale = UNIT;
   while (unit + 1 < UNITS.size() && bytes >= scale * UNIT) {
@@ -35,9 +56,11 @@ std::string size_in_words(std::uint64_t bytes) {
   }
   // Tenths below ten of a unit, where they say something.
   const std::uint64_t whole = bytes / scale;
-  std::string text = std::to_string(whole);
-  if (whole < 10) text.append(".").append(std::to_string(bytes % scale * 10 / scale));
-  return text.append(UNITS[unit]);
+  std::string number = std::to_string(whole);
+  if (whole < 10) {
+    number.append(texts[Text::DecimalPoint]).append(std::to_string(bytes % scale * 10 / scale));
+  }
+  return filled(texts[UNITS[unit]], {{"n", number}});
 }
 
 std::string filled(std::string_view text,

@@ -1,18 +1,48 @@
-// The pieces of a player's line that are not fixed texts: sizes in KB and
-// MB, the fields filled into a text, and names shown on one line.
+// The words of a player's line in the player's language: the catalog of
+// their language, the texts of the failures' rows, sizes in KB and MB, the
+// fields filled into a text, and names shown on one line.
 #ifndef PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 #define PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "main/failures.h"
+#include "texts/texts.h"
+
+/// The Text whose catalog key is `key`, or TEXT_COUNT where there is none.
+constexpr std::size_t text_index(std::string_view key) {
+  std::size_t index = 0;
+  while (index < TEXT_COUNT && TEXT_KEYS[index] != key) ++index;
+  return index;
+}
+
+// Every failure's reason for a player is a text of the catalogs.
+static_assert([] {
+  for (const FailureRow& row : FAILURES) {
+    if (text_index(row.player) == TEXT_COUNT) return false;
+  }
+  return true;
+}());
+
+/// pray-revive's reason for `failure`, in `texts`' language.
+constexpr std::string_view player_reason(Failure failure, const Catalog& texts) {
+  return texts.texts[text_index(failure_row(failure).player)];
+}
+
+/// The catalog of the first of `languages` that one is of ("de",
+/// "de_DE.UTF-8", "fr-CA", "de:en" and so on), English for none.
+const Catalog& catalog_for(std::span<const std::string> languages);
+
 /// `bytes` as a player reads a file's size, rounded down, as Windows
 /// counts (1 KB = 1024 bytes): "850 bytes", "2.6 KB", "41 KB", "1.4 MB",
-/// "310 MB", "3.1 GB".
-std::string size_in_words(std::uint64_t bytes);
+/// "310 MB", "3.1 GB", in `texts`' words and decimal point.
+std::string size_in_words(std::uint64_t bytes, const Catalog& texts);
 
 /// `text` with each "{name}" of `fields` replaced by its value; other
 /// braces are left as they are.

@@ -4,6 +4,7 @@
 #include "revive/revive_files.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 #include <utility>
@@ -18,13 +19,15 @@
 #include "page/creature_summary.h"
 #include "page/json_object.h"
 #include "revive/player_words.h"
-#include "revive/revive_messages.h"
 
 namespace {
 
 /// What a writer into memory returns where the memory for the bytes could
 /// not be had; the run then fails, and the flag beside it says why.
 constexpr int NO_MEMORY_FOR_OUTPUT = -1;
+
+/// Before a note, and the details, under a file's line.
+constexpr std::string_view INDENT = "  ";
 
 /// What a failed run's line says: the failure's words, and under them,
 /// for a helper, the filter's report where its payload adds to the words:
@@ -34,20 +37,18 @@ struct Reason {
   std::string details;
 };
 
-Reason reason_for(const RunError& error) {
+Reason reason_for(const RunError& error, const Catalog& texts) {
   const FailureRow& row = error.row();
-  Reason reason;
+  Reason reason{std::string(player_reason(error.failure(), texts)), {}};
   switch (row.payload) {
     case Payload::None:
     case Payload::ByteList:
-      reason.text = row.player;
       return reason;
     case Payload::CutShort:
-      reason.text = filled(row.player, {{"missing", size_in_words(error.cut_short().missing)}});
+      reason.text = filled(reason.text, {{"missing", size_in_words(error.cut_short().missing, texts)}});
       break;
     case Payload::CodecDetail:
     case Payload::SystemError:
-      reason.text = row.player;
       break;
   }
   BufferedOutput collected([&reason](ByteView bytes) {
@@ -61,13 +62,21 @@ Reason reason_for(const RunError& error) {
 
 /// Whether the creatures alive already are one or several, or that there
 /// is none.
-std::string_view nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
-  if (creatures.empty()) return NO_CREATURE;
-  return creatures.size() == 1 ? ALIVE_ONE : ALIVE_ALL;
+Text nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
+  if (creatures.empty()) return Text::NoCreature;
+  return creatures.size() == 1 ? Text::AliveOne : Text::AliveAll;
 }
 
 /// The words for an error code, from `texts` in the order of ErrorKind.
-std::string_view words_for(const std::string_view (&texts)[5], int code) {
+using ErrorTexts = std::array<Text, 5>;
+constexpr ErrorTexts CANNOT_READ = {Text::ReadInUse, Text::ReadNotAllowed, Text::ReadMissing,
+                                    Text::ReadOther, Text::ReadOther};
+constexpr ErrorTexts CANNOT_WRITE = {Text::WriteOther, Text::WriteNotAllowed, Text::WriteMissing,
+                                     Text::WriteDiskFull, Text::WriteOther};
+constexpr ErrorTexts CANNOT_LIST = {Text::ListInUse, Text::ListNotAllowed, Text::ListMissing,
+                                    Text::ListOther, Text::ListOther};
+
+Text words_for(const ErrorTexts& texts, int code) {
   return texts[static_cast<std::size_t>(kind_of_error(code))];
 }
 
@@ -156,15 +165,19 @@ SystemPath revived_name(const SystemPath& input, std::size_t number) {
   return name;
 }
 
-Reviver::Reviver(RunOptions options, std::function<void(std::string_view)> print)
-    : options_(std::move(options)), print_(std::move(print)) {}
+Reviver::Reviver(RunOptions options, const Catalog& texts,
+                 std::function<void(std::string_view)> print)
+    : options_(std::move(options)), texts_(texts), print_(std::move(print)) {}
 
 void Reviver::print_line(const SystemPath& path, std::string_view text,
                          std::string_view details) {
-  std::string line = visible(shown_name(path));
-  line.append(REVIVE_NAME_END).append(text).append("\n");
+  std::string line =
+      filled(texts_[Text::NameLine], {{"name", visible(shown_name(path))}, {"text", text}});
+  line.append("\n");
   if (!details.empty()) {
-    line.append(REVIVE_INDENT).append(DETAILS).append(visible(details)).append("\n");
+    line.append(INDENT)
+        .append(filled(texts_[Text::DetailsLine], {{"details", visible(details)}}))
+        .append("\n");
   }
   print_(line);
 }
@@ -176,14 +189,14 @@ void Reviver::revive_path(const SystemPath& path) {
   }
   std::vector<SystemPath> entries;
   if (const int error = list_folder(path, entries); error != 0) {
-    print_line(path, words_for(CANNOT_LIST, error), describe_os_error(error));
+    print_line(path, texts_[words_for(CANNOT_LIST, error)], describe_os_error(error));
     ++counts_.failed;
     return;
   }
-  if (entries.empty()) print_line(path, EMPTY_FOLDER);
+  if (entries.empty()) print_line(path, texts_[Text::EmptyFolder]);
   for (const SystemPath& entry : entries) {
     if (look_at(entry).kind == EntryKind::Folder) {
-      print_line(entry, SKIPPED_FOLDER);
+      print_line(entry, texts_[Text::SkippedFolder]);
     } else {
       revive_file(entry);
     }
@@ -192,33 +205,35 @@ void Reviver::revive_path(const SystemPath& path) {
 
 void Reviver::revive_file(const SystemPath& path) {
   const auto fail = [&](std::string_view reason, std::string_view details = {}) {
-    print_line(path, std::string(NOT_REVIVED).append(reason), details);
+    print_line(path, filled(texts_[Text::NotRevived], {{"reason", reason}}), details);
     ++counts_.failed;
   };
-  const auto fail_for_code = [&](const std::string_view (&texts)[5], int code) {
-    fail(words_for(texts, code), describe_os_error(code));
+  const auto fail_for_code = [&](const ErrorTexts& texts, int code) {
+    fail(texts_[words_for(texts, code)], describe_os_error(code));
   };
 
   // Read.
   InputFile input(path);
-  if (input.error() == NOT_REGULAR_FILE) return fail(NOT_A_FILE);
+  if (input.error() == NOT_REGULAR_FILE) return fail(texts_[Text::NotAFile]);
   if (input.error() != 0) return fail_for_code(CANNOT_READ, input.error());
-  if (written_.contains(input.identity())) return print_line(path, SKIPPED_OUTPUT);
-  if (!read_.insert(input.identity()).second) return print_line(path, SKIPPED_SAME_FILE);
+  if (written_.contains(input.identity())) return print_line(path, texts_[Text::SkippedOutput]);
+  if (!read_.insert(input.identity()).second) {
+    return print_line(path, texts_[Text::SkippedSameFile]);
+  }
 
   // Run.
   const FileRun run = run_filter_over(input, options_);
-  if (run.read_error == FILE_CHANGED) return fail(CHANGED_WHILE_READ);
+  if (run.read_error == FILE_CHANGED) return fail(texts_[Text::ChangedWhileRead]);
   if (run.read_error != 0) return fail_for_code(CANNOT_READ, run.read_error);
-  if (run.output_out_of_memory) return fail(failure_row(Failure::OutOfMemory).player);
+  if (run.output_out_of_memory) return fail(player_reason(Failure::OutOfMemory, texts_));
   switch (verdict_of(run.result, run.creatures)) {
     case Verdict::Failed: {
-      const Reason reason = reason_for(run.result.error());
+      const Reason reason = reason_for(run.result.error(), texts_);
       return fail(reason.text, reason.details);
     }
     case Verdict::NothingToRevive:
-      print_line(path, nothing_to_revive_text(run.creatures));
-      if (any_old_age(run.creatures)) print_note(ALIVE_OLD_AGE_NOTE);
+      print_line(path, texts_[nothing_to_revive_text(run.creatures)]);
+      if (any_old_age(run.creatures)) print_note(texts_[Text::AliveOldAge]);
       ++counts_.nothing_to_revive;
       return;
     case Verdict::Revived:
@@ -231,39 +246,35 @@ void Reviver::revive_file(const SystemPath& path) {
   written_.insert(placed.identity);
 
   // Report.
-  std::string text(REVIVED_INTO);
-  text.append(visible(shown_name(placed.target.filename())));
-  if (const std::string creature = creature_name(run.output); !creature.empty()) {
-    text.append(CREATURE_NAME_START).append(visible(creature)).append(CREATURE_NAME_END);
-  }
-  print_line(path, text);
-  if (any_old_age(run.creatures)) print_note(REVIVED_OLD_AGE_NOTE);
+  const std::string file = visible(shown_name(placed.target.filename()));
+  const std::string creature = visible(creature_name(run.output));
+  print_line(path, creature.empty()
+                       ? filled(texts_[Text::RevivedInto], {{"file", file}})
+                       : filled(texts_[Text::RevivedIntoNamed], {{"file", file}, {"creature", creature}}));
+  if (any_old_age(run.creatures)) print_note(texts_[Text::RevivedOldAge]);
   ++counts_.revived;
 }
 
 void Reviver::print_note(std::string_view note) {
-  print_(std::string(REVIVE_INDENT).append(note).append("\n"));
+  print_(std::string(INDENT).append(note).append("\n"));
 }
 
 void Reviver::print_summary() {
   if (counts_.revived + counts_.nothing_to_revive + counts_.failed <= 1) return;
-  print_(std::to_string(counts_.revived)
-             .append(SUMMARY_REVIVED)
-             .append(std::to_string(counts_.nothing_to_revive))
-             .append(SUMMARY_NOTHING)
-             .append(std::to_string(counts_.failed))
-             .append(SUMMARY_NOT_REVIVED)
+  print_(filled(texts_[Text::Summary], {{"revived", std::to_string(counts_.revived)},
+                                        {"unchanged", std::to_string(counts_.nothing_to_revive)},
+                                        {"failed", std::to_string(counts_.failed)}})
              .append("\n"));
 }
 
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
-                 const std::function<void(std::string_view)>& print) {
+                 const Catalog& texts, const std::function<void(std::string_view)>& print) {
   if (paths.empty()) {
     // In a window of its own it was started by a double-click, not typed.
-    print(std::string(console_is_own_window() ? REVIVE_DROP_HINT : REVIVE_USAGE).append("\n"));
+    print(std::string(texts[console_is_own_window() ? Text::DropHint : Text::Usage]).append("\n"));
     return ERROR_EXIT_CODE;
   }
-  Reviver reviver(options, print);
+  Reviver reviver(options, texts, print);
   for (const SystemPath& path : paths) reviver.revive_path(path);
   reviver.print_summary();
   return reviver.counts().failed == 0 ? SUCCESS_EXIT_CODE : ERROR_EXIT_CODE;

@@ -13,6 +13,7 @@
 
 #include "revive/native_files.h"
 #include "main/run_plan.h"
+#include "texts/texts.h"
 
 /// The name of the `number`th choice (from 1) for the revived file of
 /// `input`, beside it: NAME-alive.EXT, then NAME-alive-2.EXT and so on.
@@ -47,7 +48,8 @@ class Reviver {
  public:
   /// `print` takes each line, with its line end; `options` are the
   /// filter's, for every file (on_notes is its own).
-  Reviver(RunOptions options, std::function<void(std::string_view)> print);
+  /// `texts` are the player's language's.
+  Reviver(RunOptions options, const Catalog& texts, std::function<void(std::string_view)> print);
 
   /// Revives the file at `path`, or every file directly inside the folder
   /// at `path`, in the order of their names.
@@ -66,6 +68,7 @@ class Reviver {
   void print_note(std::string_view note);
 
   RunOptions options_;
+  const Catalog& texts_;
   std::function<void(std::string_view)> print_;
   ReviveCounts counts_;
   /// The files read, and the files written, in this run.
@@ -77,6 +80,6 @@ class Reviver {
 /// there are none. Returns the exit code: 0 where every file was revived
 /// or had nothing to revive, otherwise 1.
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
-                 const std::function<void(std::string_view)>& print);
+                 const Catalog& texts, const std::function<void(std::string_view)>& print);
 
 #endif  // PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "texts/texts.h"
 
 namespace {
 
@@ -25,7 +29,23 @@ TEST(SizeInWords, RoundsDownInTheLargestUnitWithTenthsBelowTen) {
       {std::uint64_t{1669582787}, "1.5 GB"},
       {std::uint64_t{5000} << 30, "5000 GB"},
   };
-  for (const auto& test : cases) EXPECT_EQ(size_in_words(test.bytes), test.words) << test.bytes;
+  for (const auto& test : cases) EXPECT_EQ(size_in_words(test.bytes, CATALOGS[0]), test.words) << test.bytes;
+}
+
+TEST(CatalogFor, TheFirstLanguageThatHasACatalogAndEnglishForNone) {
+  const auto code_for = [](std::vector<std::string> languages) {
+    return std::string(catalog_for(languages).code);
+  };
+  EXPECT_EQ(code_for({}), "en");
+  EXPECT_EQ(code_for({"C", "POSIX", "xx_XX.UTF-8"}), "en");
+  for (const Catalog& catalog : CATALOGS) {
+    const std::string code(catalog.code);
+    EXPECT_EQ(code_for({code}), code);
+    EXPECT_EQ(code_for({code + "_XX.UTF-8@euro"}), code);
+    EXPECT_EQ(code_for({"xx:" + code + "-YY"}), code);
+    EXPECT_EQ(code_for({"", code}), code);
+    EXPECT_EQ(code_for({"C.UTF-8", code}), "en") << "C names English";
+  }
 }
 
 TEST(Filled, ReplacesEachNamedFieldAndLeavesOtherBraces) {

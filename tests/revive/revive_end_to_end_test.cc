@@ -9,7 +9,8 @@
 #include <string>
 
 #include "fixtures.h"
-#include "revive/revive_messages.h"
+#include "revive/player_words.h"
+#include "texts/texts.h"
 #include "main/run_outcome.h"
 #include "process_runner.h"
 
@@ -39,14 +40,19 @@ TEST(PrayReviveExecutable, RevivesAFolderAsTheFilterWouldAndSaysSoLineByLine) {
              pray_file({creature_block("alive", {.state = 1, .locus_bits = 0})}));
   write_file(folder / "photo.png", random_bytes(std::size_t{100} * 1000));
 
-  const Outcome revived =
-      run_process(PRAY_REVIVE_EXECUTABLE, {.in = Stream::Closed, .arguments = {folder.string()}});
+  const Outcome revived = run_process(PRAY_REVIVE_EXECUTABLE, {.in = Stream::Closed,
+                                                                .arguments = {folder.string()},
+#ifndef _WIN32
+                                                                .lang = "C.UTF-8",
+#endif
+                                                              });
   EXPECT_EQ(revived.exit_code, ERROR_EXIT_CODE);
   // One line a file, and the summary.
   const std::string shown(revived.out.begin(), revived.out.end());
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown;
-  EXPECT_NE(shown.find(std::string("2").append(SUMMARY_REVIVED).append("1").append(SUMMARY_NOTHING) +
-                       "1" + std::string(SUMMARY_NOT_REVIVED) + "\n"),
+  EXPECT_NE(shown.find(filled(CATALOGS[0][Text::Summary],
+                              {{"revived", "2"}, {"unchanged", "1"}, {"failed", "1"}}) +
+                       "\n"),
             std::string::npos)
       << shown;
 
@@ -66,11 +72,46 @@ TEST(PrayReviveExecutable, RevivesAFolderAsTheFilterWouldAndSaysSoLineByLine) {
 
 TEST(PrayReviveExecutable, StartedWithNothingSaysToDropFilesAndDoesNotWait) {
   // Standard input is a pipe, not a console of its own: no wait.
-  const Outcome outcome = run_process(PRAY_REVIVE_EXECUTABLE, {});
+  const Outcome outcome = run_process(PRAY_REVIVE_EXECUTABLE, {
+#ifndef _WIN32
+                                                                   .lang = "C.UTF-8",
+#endif
+                                                               });
   EXPECT_EQ(outcome.exit_code, ERROR_EXIT_CODE);
   EXPECT_EQ(std::string(outcome.out.begin(), outcome.out.end()),
-            std::string(REVIVE_USAGE) + "\n");
+            std::string(CATALOGS[0][Text::Usage]) + "\n");
   EXPECT_EQ(outcome.err, "");
 }
+
+#ifndef _WIN32
+TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyOther) {
+  const struct {
+    const char* variable;
+    const char* setting;
+    const char* code;
+  } cases[] = {
+      {"LANG", "de_DE.UTF-8", "de"},      {"LANG", "fr_FR.UTF-8", "fr"},
+      {"LANG", "xx_XX.UTF-8", "en"},      {"LANG", "C", "en"},
+      {"LANGUAGE", "fr:de", "fr"},        {"LC_ALL", "de_AT.UTF-8@euro", "de"},
+      {"LC_MESSAGES", "fr_CA", "fr"},
+  };
+  for (const auto& test : cases) {
+    const std::string variable = test.variable;
+    // Set in the child alone, the others as LANG=C leaves them.
+    const Outcome outcome = run_process(
+        "/usr/bin/env", {.arguments = {variable + "=" + test.setting, PRAY_REVIVE_EXECUTABLE},
+                         .lang = variable == "LANG" ? test.setting : "C"});
+    const Catalog* expected = nullptr;
+    for (const Catalog& catalog : CATALOGS) {
+      if (catalog.code == test.code) expected = &catalog;
+    }
+    // A language without a catalog yet is English.
+    if (expected == nullptr) expected = &CATALOGS[0];
+    EXPECT_EQ(std::string(outcome.out.begin(), outcome.out.end()),
+              std::string((*expected)[Text::Usage]) + "\n")
+        << test.variable << "=" << test.setting;
+  }
+}
+#endif
 
 }  // namespace

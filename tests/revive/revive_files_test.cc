@@ -24,7 +24,7 @@
 #include "main/filter_driver.h"
 #include "main/process_setup.h"
 #include "revive/player_words.h"
-#include "revive/revive_messages.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ class ReviveFolder : public ::testing::Test {
   int revive(const std::vector<fs::path>& paths) {
     shown_.clear();
     return revive_paths(paths, RunOptions{.threads = 2, .memory_budget = memory_budget(), .on_notes = {}},
-                        [this](std::string_view line) { shown_.append(line); });
+                        CATALOGS[0], [this](std::string_view line) { shown_.append(line); });
   }
 
   fs::path folder_;
@@ -117,22 +117,34 @@ Bytes filter_output(const Bytes& input) {
 
 Bytes dead_file() { return pray_file({creature_block("norn")}); }
 
+/// The lines are checked in English, the fallback of every text.
+const Catalog& EN = CATALOGS[0];
+
 std::string line(const fs::path& path, std::string_view text) {
-  return shown_name(path) + std::string(REVIVE_NAME_END) + std::string(text) + "\n";
+  return filled(EN[Text::NameLine], {{"name", shown_name(path)}, {"text", text}}) + "\n";
 }
 
 /// The line of a file that was not revived, for `reason`.
 std::string failed_line(const fs::path& path, std::string_view reason) {
-  return line(path, std::string(NOT_REVIVED).append(reason));
+  return line(path, filled(EN[Text::NotRevived], {{"reason", reason}}));
 }
 
 /// The line under a file's, for a helper.
 std::string details_line(std::string_view details) {
-  return std::string(REVIVE_INDENT).append(DETAILS).append(details).append("\n");
+  return "  " + filled(EN[Text::DetailsLine], {{"details", details}}) + "\n";
 }
 
-std::string note_line(std::string_view note) {
-  return std::string(REVIVE_INDENT).append(note).append("\n");
+std::string note_line(Text note) { return "  " + std::string(EN[note]) + "\n"; }
+
+std::string revived_into(std::string_view file) {
+  return filled(EN[Text::RevivedInto], {{"file", file}});
+}
+
+std::string summary(int revived, int unchanged, int failed) {
+  return filled(EN[Text::Summary], {{"revived", std::to_string(revived)},
+                                    {"unchanged", std::to_string(unchanged)},
+                                    {"failed", std::to_string(failed)}}) +
+         "\n";
 }
 
 TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
@@ -167,13 +179,12 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
 
   EXPECT_EQ(revive({folder_}), 1);
 
-  EXPECT_EQ(shown_, line(folder_ / "a-dead.creature", std::string(REVIVED_INTO) + "a-dead-alive.creature") +
-                        line(folder_ / "b-alive.creature", ALIVE_ONE) +
-                        failed_line(folder_ / "c-photo.png", failure_row(Failure::NotPrayFile).player) +
-                        line(folder_ / "d-old.creature", std::string(REVIVED_INTO) + "d-old-alive.creature") +
-                        note_line(REVIVED_OLD_AGE_NOTE) + line(folder_ / "e-inner", SKIPPED_FOLDER) +
-                        "2" + std::string(SUMMARY_REVIVED) + "1" + std::string(SUMMARY_NOTHING) + "1" +
-                        std::string(SUMMARY_NOT_REVIVED) + "\n");
+  EXPECT_EQ(shown_, line(folder_ / "a-dead.creature", revived_into("a-dead-alive.creature")) +
+                        line(folder_ / "b-alive.creature", EN[Text::AliveOne]) +
+                        failed_line(folder_ / "c-photo.png", player_reason(Failure::NotPrayFile, EN)) +
+                        line(folder_ / "d-old.creature", revived_into("d-old-alive.creature")) +
+                        note_line(Text::RevivedOldAge) + line(folder_ / "e-inner", EN[Text::SkippedFolder]) +
+                        summary(2, 1, 1));
   EXPECT_EQ(read_file(folder_ / "a-dead-alive.creature"), filter_output(dead));
   // Only the two revived files were added: nothing for the others, and no
   // temporary file left.
@@ -217,30 +228,30 @@ TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
     Bytes bytes;
     std::string shown;
   } cases[] = {
-      {"empty.creature", {}, failed_line(folder_ / "empty.creature", failure_row(Failure::EmptyFile).player)},
+      {"empty.creature", {}, failed_line(folder_ / "empty.creature", player_reason(Failure::EmptyFile, EN))},
       {"cut.creature", half,
        failed_line(folder_ / "cut.creature",
-                   filled(failure_row(Failure::CutShortFile).player,
-                          {{"missing", size_in_words(filter_error(half).cut_short().missing)}})) +
+                   filled(player_reason(Failure::CutShortFile, EN),
+                          {{"missing", size_in_words(filter_error(half).cut_short().missing, EN)}})) +
            details_line(filter_message(half))},
       {"nonsense.creature", nonsense,
-       failed_line(folder_ / "nonsense.creature", PLAYER_DAMAGED_OR_NOT_CREATURE) +
+       failed_line(folder_ / "nonsense.creature", EN[Text::DamagedOrNotCreature]) +
            details_line(visible(filter_message(nonsense)))},
       {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
-       failed_line(folder_ / "stream.creature", failure_row(Failure::DamagedStream).player)},
+       failed_line(folder_ / "stream.creature", player_reason(Failure::DamagedStream, EN))},
       {"no-record.creature",
        pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
-       failed_line(folder_ / "no-record.creature", PLAYER_LIFE_DAMAGED)},
+       failed_line(folder_ / "no-record.creature", EN[Text::LifeDamaged])},
       {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
-       failed_line(folder_ / "not-archive.creature", failure_row(Failure::NotCreatureArchive).player)},
-      {"empty.pray", pray_file({}), line(folder_ / "empty.pray", NO_CREATURE)},
+       failed_line(folder_ / "not-archive.creature", player_reason(Failure::NotCreatureArchive, EN))},
+      {"empty.pray", pray_file({}), line(folder_ / "empty.pray", EN[Text::NoCreature])},
       {"two-alive.creature",
        pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
                   creature_block("b", {.state = 3, .locus_bits = 0})}),
-       line(folder_ / "two-alive.creature", ALIVE_ALL)},
+       line(folder_ / "two-alive.creature", EN[Text::AliveAll])},
       {"old-alive.creature",
        pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
-       line(folder_ / "old-alive.creature", ALIVE_ONE) + note_line(ALIVE_OLD_AGE_NOTE)},
+       line(folder_ / "old-alive.creature", EN[Text::AliveOne]) + note_line(Text::AliveOldAge)},
   };
   for (const auto& test : cases) {
     write_file(folder_ / test.file, test.bytes);
@@ -259,8 +270,9 @@ TEST_F(ReviveFolder, ANameWithAControlCharacterStaysOnItsLine) {
   const fs::path creature = folder_ / "two\nlines.creature";
   write_file(creature, dead_file());
   EXPECT_EQ(revive({creature}), 0);
-  EXPECT_EQ(shown_, visible(shown_name(creature)) + std::string(REVIVE_NAME_END) +
-                        std::string(REVIVED_INTO) + "two\u240Alines-alive.creature\n");
+  EXPECT_EQ(shown_, filled(EN[Text::NameLine], {{"name", visible(shown_name(creature))},
+                                                {"text", revived_into("two\u240Alines-alive.creature")}}) +
+                        "\n");
 }
 #endif
 
@@ -292,8 +304,7 @@ TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
   EXPECT_EQ(revive(paths), 0) << shown_;
   for (const fs::path& path : paths) {
     EXPECT_EQ(read_file(revived_name(path, 1)), revived) << shown_name(path);
-    EXPECT_NE(shown_.find(line(path, std::string(REVIVED_INTO) +
-                                         shown_name(revived_name(path, 1).filename()))),
+    EXPECT_NE(shown_.find(line(path, revived_into(shown_name(revived_name(path, 1).filename())))),
               std::string::npos)
         << shown_;
   }
@@ -303,9 +314,8 @@ TEST_F(ReviveFolder, TheRevivedLineNamesTheCreatureWhereTheFileDoes) {
   const fs::path lilo = folder_ / "lilo.creature";
   write_file(lilo, exported_creature(lilo_export()));
   EXPECT_EQ(revive({lilo}), 0);
-  EXPECT_EQ(shown_, line(lilo, std::string(REVIVED_INTO) + "lilo-alive.creature" +
-                                   std::string(CREATURE_NAME_START) + "Lilo" +
-                                   std::string(CREATURE_NAME_END)));
+  EXPECT_EQ(shown_, line(lilo, filled(EN[Text::RevivedIntoNamed],
+                                      {{"file", "lilo-alive.creature"}, {"creature", "Lilo"}})));
 }
 
 TEST_F(ReviveFolder, ATakenNameIsNeverWrittenOver) {
@@ -315,7 +325,7 @@ TEST_F(ReviveFolder, ATakenNameIsNeverWrittenOver) {
   write_file(folder_ / "Norn-alive-2.creature", bytes_of("taken too"));
 
   EXPECT_EQ(revive({creature}), 0);
-  EXPECT_EQ(shown_, line(creature, std::string(REVIVED_INTO) + "Norn-alive-3.creature"));
+  EXPECT_EQ(shown_, line(creature, revived_into("Norn-alive-3.creature")));
   EXPECT_EQ(read_file(folder_ / "Norn-alive.creature"), bytes_of("taken"));
   EXPECT_EQ(read_file(folder_ / "Norn-alive-2.creature"), bytes_of("taken too"));
   EXPECT_EQ(read_file(folder_ / "Norn-alive-3.creature"), filter_output(dead_file()));
@@ -327,10 +337,10 @@ TEST_F(ReviveFolder, TheSameFileTwiceIsRevivedOnce) {
   // Named again otherwise, then within its folder, where the file this run
   // wrote is skipped too.
   EXPECT_EQ(revive({creature, folder_ / "." / "Norn.creature", folder_}), 0);
-  EXPECT_EQ(shown_, line(creature, std::string(REVIVED_INTO) + "Norn-alive.creature") +
-                        line(folder_ / "." / "Norn.creature", SKIPPED_SAME_FILE) +
-                        line(folder_ / "Norn-alive.creature", SKIPPED_OUTPUT) +
-                        line(folder_ / "Norn.creature", SKIPPED_SAME_FILE));
+  EXPECT_EQ(shown_, line(creature, revived_into("Norn-alive.creature")) +
+                        line(folder_ / "." / "Norn.creature", EN[Text::SkippedSameFile]) +
+                        line(folder_ / "Norn-alive.creature", EN[Text::SkippedOutput]) +
+                        line(folder_ / "Norn.creature", EN[Text::SkippedSameFile]));
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature"}));
 }
 
@@ -344,14 +354,14 @@ TEST_F(ReviveFolder, AFileThatCannotBeReadOrWrittenBesideFailsAloneAndLeavesNoth
   write_file(creature, dead_file());
 
   EXPECT_EQ(revive({missing, long_name, creature}), 1);
-  EXPECT_NE(shown_.find(failed_line(missing, CANNOT_READ[static_cast<std::size_t>(ErrorKind::Missing)]) +
-                        std::string(REVIVE_INDENT) + std::string(DETAILS)),
+  EXPECT_NE(shown_.find(failed_line(missing, EN[Text::ReadMissing]) +
+                        "  " + filled(EN[Text::DetailsLine], {{"details", ""}})),
             std::string::npos)
       << shown_;
-  EXPECT_NE(shown_.find(failed_line(long_name, CANNOT_WRITE[static_cast<std::size_t>(ErrorKind::Other)])),
+  EXPECT_NE(shown_.find(failed_line(long_name, EN[Text::WriteOther])),
             std::string::npos)
       << shown_;
-  EXPECT_NE(shown_.find(line(creature, std::string(REVIVED_INTO) + "Norn-alive.creature")),
+  EXPECT_NE(shown_.find(line(creature, revived_into("Norn-alive.creature"))),
             std::string::npos)
       << shown_;
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature",
@@ -370,7 +380,7 @@ TEST_F(ReviveFolder, ALockedFileFailsAlone) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   EXPECT_EQ(revive({locked, creature}), 1);
   CloseHandle(holder);
-  EXPECT_NE(shown_.find(failed_line(locked, CANNOT_READ[static_cast<std::size_t>(ErrorKind::InUse)])),
+  EXPECT_NE(shown_.find(failed_line(locked, EN[Text::ReadInUse])),
             std::string::npos)
       << shown_;
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature",
@@ -388,7 +398,7 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
     const int exit_code = revive({shut / "Norn.creature", folder_ / "Ettin.creature"});
     return exit_code == 1 &&
            shown_.find(failed_line(shut / "Norn.creature",
-                                   CANNOT_WRITE[static_cast<std::size_t>(ErrorKind::NotAllowed)])) !=
+                                   EN[Text::WriteNotAllowed])) !=
                std::string::npos;
   };
   if (geteuid() != 0) {
@@ -415,7 +425,7 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
 
 TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
-  EXPECT_EQ(shown_, std::string(REVIVE_USAGE) + "\n");
+  EXPECT_EQ(shown_, std::string(EN[Text::Usage]) + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+# Writes the players' texts of every catalog in texts/ for the programs that
+# show them: HEADER, a C++ header of pray-revive's texts in each language,
+# and SCRIPT, the page's texts in each language as JavaScript. English is
+# the first catalog, and the fallback of every text another one lacks.
+#   cmake -DCATALOGS=texts/en.json;texts/de.json;... -DHEADER=texts.h -DSCRIPT=texts.js -P texts.cmake
+cmake_minimum_required(VERSION 3.25)
+
+list(GET CATALOGS 0 english_path)
+file(READ ${english_path} english)
+string(JSON key_count LENGTH "${english}" revive)
+math(EXPR last_key "${key_count} - 1")
+set(keys)
+foreach(index RANGE ${last_key})
+  string(JSON key MEMBER "${english}" revive ${index})
+  list(APPEND keys ${key})
+endforeach()
+string(JSON page_count LENGTH "${english}" page)
+set(page_keys)
+if(page_count GREATER 0)
+  math(EXPR last_page_key "${page_count} - 1")
+  foreach(index RANGE ${last_page_key})
+    string(JSON key MEMBER "${english}" page ${index})
+    list(APPEND page_keys ${key})
+  endforeach()
+endif()
+
+# `text` as a C++ string literal, every byte escaped, so that the header is
+# ASCII whatever the compiler takes its source as.
+function(cpp_literal text out)
+  string(HEX "${text}" hex)
+  string(REGEX REPLACE "(..)" "\\\\x\\1\" \"" escaped "${hex}")
+  set(${out} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()
+
+set(enumerators)
+set(key_literals)
+foreach(key IN LISTS keys)
+  string(APPEND enumerators "  ${key},\n")
+  string(APPEND key_literals "    \"${key}\",\n")
+endforeach()
+set(page_key_literals)
+foreach(key IN LISTS page_keys)
+  string(APPEND page_key_literals "    \"${key}\",\n")
+endforeach()
+
+set(catalogs_cpp)
+set(catalogs_js)
+foreach(path IN LISTS CATALOGS)
+  get_filename_component(code ${path} NAME_WE)
+  file(READ ${path} catalog)
+  string(JSON language GET "${catalog}" language)
+  cpp_literal("${language}" language_literal)
+  string(APPEND catalogs_cpp "    {\"${code}\", ${language_literal},\n     {{\n")
+  foreach(key IN LISTS keys)
+    string(JSON text ERROR_VARIABLE missing GET "${catalog}" revive ${key})
+    if(missing)
+      string(JSON text GET "${english}" revive ${key})
+    endif()
+    cpp_literal("${text}" literal)
+    string(APPEND catalogs_cpp "         ${literal},\n")
+  endforeach()
+  string(APPEND catalogs_cpp "     }}},\n")
+  string(JSON page ERROR_VARIABLE missing GET "${catalog}" page)
+  if(missing)
+    set(page "{}")
+  endif()
+  string(APPEND catalogs_js "  ${code}: ${page},\n")
+endforeach()
+
+file(WRITE ${HEADER} "// pray-revive's texts in every language, made by cmake/texts.cmake from
+// texts/*.json: edit those, not this.
+#ifndef PRAY_RESURRECT_TEXTS_H_
+#define PRAY_RESURRECT_TEXTS_H_
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+/// Every text of pray-revive, by its key in the catalogs.
+enum class Text : std::size_t {
+${enumerators}};
+
+inline constexpr std::size_t TEXT_COUNT = ${key_count};
+
+/// The key of each Text, in its order.
+inline constexpr std::array<std::string_view, TEXT_COUNT> TEXT_KEYS = {{
+${key_literals}}};
+
+/// The keys of the page's texts.
+inline constexpr std::string_view PAGE_TEXT_KEYS[] = {
+${page_key_literals}    \"\",
+};
+
+/// One language's texts: its code (the catalog's name), its own name for
+/// itself, and each Text, English where it lacks one.
+struct Catalog {
+  std::string_view code;
+  std::string_view language;
+  std::array<std::string_view, TEXT_COUNT> texts;
+
+  constexpr std::string_view operator[](Text text) const {
+    return texts[static_cast<std::size_t>(text)];
+  }
+};
+
+/// Every catalog, English first.
+inline constexpr Catalog CATALOGS[] = {
+${catalogs_cpp}};
+
+#endif  // PRAY_RESURRECT_TEXTS_H_
+")
+
+file(WRITE ${SCRIPT} "// The page's texts in every language, made by cmake/texts.cmake from
+// texts/*.json: edit those, not this. English is the first.
+const CATALOGS = {
+${catalogs_js}};
+")
