@@ -1,6 +1,7 @@
 // The run plan: what a run is told (RunOptions), and every limit it works
 // within, derived in one place from those and from the input: before the
-// input is read (plan_reading) and after it is scanned (plan_run).
+// input is read (plan_reading), after it is scanned (plan_run), and what
+// the process is set up with for every run.
 #ifndef PRAY_RESURRECT_MAIN_RUN_PLAN_H_
 #define PRAY_RESURRECT_MAIN_RUN_PLAN_H_
 
@@ -109,5 +110,33 @@ inline constexpr std::size_t LEAST_SHARED_WORK = std::size_t{256} * 1024;
 constexpr bool fits_in_budget(std::size_t held, std::size_t work, std::size_t work_budget) {
   return held == 0 || (held <= work_budget && work <= work_budget - held);
 }
+
+// What the process is set up with, where its platform lets it be set.
+// Figures from bench/README.md.
+
+/// The stack of every thread a run starts. Its work keeps its data on the
+/// heap, and the default, the main thread's limit, costs that much address
+/// space per thread, which a run under an address-space limit cannot spare:
+/// on many blocks with 15 threads the smallest `ulimit -v` that succeeds is
+/// 230 MiB with this stack, 244 MiB with the default.
+inline constexpr std::size_t THREAD_STACK_SIZE = std::size_t{1} << 20;
+
+/// The allocator's arenas under an address-space limit. glibc gives every
+/// thread an arena of its own, each reserving 64 MiB of address space; with
+/// one the limit is left for data: on many blocks with 15 threads the
+/// smallest `ulimit -v` that succeeds is 230 MiB with one, 239 MiB with
+/// glibc's own count. Without a limit each thread keeps its own arena, and
+/// no lock between them.
+inline constexpr int ARENAS_UNDER_ADDRESS_LIMIT = 1;
+
+/// The allocator's thresholds, in bytes, for mapping a buffer by itself and
+/// for giving the top of the heap back, in pray-revive, which runs one file
+/// after another: glibc's starting values, held there. Left to glibc, they
+/// rise to the largest block freed, and after the first file the heap is
+/// kept at its largest: on the 100 exports of make-export-folder, a peak of
+/// 4,652 KiB, 1.50 times the filter's on the largest file, against 3,980
+/// KiB, 1.23 times, with them held.
+inline constexpr int MANY_RUNS_MMAP_THRESHOLD = 128 * 1024;
+inline constexpr int MANY_RUNS_TRIM_THRESHOLD = 128 * 1024;
 
 #endif  // PRAY_RESURRECT_MAIN_RUN_PLAN_H_
