@@ -85,8 +85,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     file.blocks = scanned.value().blocks;
     std::vector<std::size_t> work(file.blocks.size());
     std::transform(file.blocks.begin(), file.blocks.end(), work.begin(), block_work);
+    std::vector<bool> creatures(file.blocks.size());
+    std::transform(file.blocks.begin(), file.blocks.end(), creatures.begin(),
+                   [](const StoredBlock& block) { return block.has_type(CREATURE_BLOCK_TYPE); });
     const RunPlan plan = plan_run({.threads = 0, .memory_budget = budget, .on_notes = {}},
-                                  file.bytes.size(), work, std::thread::hardware_concurrency());
+                                  file.bytes.size(), work, creatures,
+                                  std::thread::hardware_concurrency());
     std::size_t small = 0;
     std::size_t pages = 0;
     for (const StoredBlock& block : file.blocks) {
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     }
     std::printf("%s %zu %zu %zu %zu %llu %d %zu %zu\n", file.name.c_str(), file.bytes.size(),
                 file.blocks.size(), plan.threads, plan.work_budget,
-                static_cast<unsigned long long>(plan.share), plan.retry_alone ? 1 : 0, small,
+                static_cast<unsigned long long>(plan.share.bytes), plan.alone ? 1 : 0, small,
                 pages);
   }
 
@@ -109,14 +113,16 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   start = cpu_seconds();
   for (int round = 0; round < ROUNDS; ++round) {
     for (const File& file : files) {
-      std::vector<std::size_t> order(file.blocks.size());
+      RunPlan plan;
       std::vector<std::size_t> work(file.blocks.size());
-      for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+      plan.order.resize(file.blocks.size());
+      for (std::size_t i = 0; i < work.size(); ++i) {
+        plan.order[i] = i;
         work[i] = block_work(file.blocks[i]);
       }
-      (void)run_in_parallel(1, std::move(order), work, SIZE_MAX, [](std::size_t, std::size_t) {},
-                            [] {});
+      plan.work_budget = SIZE_MAX;
+      plan.least_batch_work = plan_run({}, 0, {}, {}, 1).least_batch_work;
+      (void)run_in_parallel(plan, work, [](std::size_t, std::size_t) {}, [] {});
     }
   }
   const double loop = (cpu_seconds() - start) / (ROUNDS * static_cast<double>(files.size()));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "parsers/zlib_codec.h"
@@ -19,49 +20,87 @@ constexpr std::uint64_t UNLIMITED = std::numeric_limits<std::uint64_t>::max();
 // Two of them add up past the largest size_t.
 constexpr std::size_t HUGE_WORK = std::numeric_limits<std::size_t>::max() / 2 + 1;
 
+constexpr DecodeBound SIZE_FIELD{MAX_DECODED_SIZE, DecodeLimit::SizeField};
+constexpr DecodeBound budget_bound(std::uint64_t bytes) { return {bytes, DecodeLimit::Budget}; }
+
+TEST(PlanReading, ARunReadsHalfItsBudgetAtMost) {
+  const struct {
+    std::uint64_t budget;
+    std::uint64_t input_limit;
+  } cases[] = {
+      {UNLIMITED, UNLIMITED / 2}, {3 * MIB, 3 * MIB / 2}, {5, 2}, {1, 0}, {0, 0},
+  };
+  for (const auto& test : cases) {
+    const RunOptions options{.threads = 0, .memory_budget = test.budget, .on_notes = {}};
+    EXPECT_EQ(plan_reading(options).input_limit, test.input_limit) << test.budget;
+  }
+}
+
 TEST(PlanRun, EveryLimitFollowsFromTheBudgetTheInputAndTheBlocks) {
   const struct {
     const char* run;
     std::uint64_t budget;
     std::size_t input;
     std::vector<std::size_t> work;
+    std::vector<bool> creatures;
     std::size_t requested;
     std::size_t machine;
-    RunPlan plan;
+    std::size_t work_budget;
+    std::size_t threads;
+    DecodeBound share;
+    std::optional<DecodeBound> alone;
+    std::vector<std::size_t> order;
   } cases[] = {
       {"a file of the size players have is left to one thread", UNLIMITED, 100 * KIB,
-       {200 * KIB, 50 * KIB}, 0, 8,
-       {UNLIMITED / 2, 300 * KIB, 1, MAX_DECODED_SIZE, false, 0}},
+       {200 * KIB, 50 * KIB}, {false, false}, 0, 8, 300 * KIB, 1, SIZE_FIELD, std::nullopt,
+       {0, 1}},
       {"past the least shared work, the machine's threads, as many as fit", UNLIMITED, 2 * MIB,
-       {MIB, MIB, MIB, MIB}, 0, 8,
-       {UNLIMITED / 2, 3 * MIB, 3, MAX_DECODED_SIZE, true, MAX_DECODED_SIZE}},
-      {"a machine that says it runs no thread at once", UNLIMITED, MIB, {MIB, MIB}, 0, 0,
-       {UNLIMITED / 2, 2 * MIB, 1, MAX_DECODED_SIZE, false, 0}},
-      {"fewer asked for than fit", UNLIMITED, 3 * MIB, {MIB, MIB, MIB}, 2, 8,
-       {UNLIMITED / 2, 4 * MIB, 2, MAX_DECODED_SIZE, true, MAX_DECODED_SIZE}},
+       {MIB, MIB, MIB, MIB}, std::vector<bool>(4), 0, 8, 3 * MIB, 3, SIZE_FIELD, SIZE_FIELD,
+       {0, 1, 2, 3}},
+      {"a machine that says it runs no thread at once", UNLIMITED, MIB, {MIB, MIB},
+       {false, false}, 0, 0, 2 * MIB, 1, SIZE_FIELD, std::nullopt, {0, 1}},
+      {"fewer asked for than fit", UNLIMITED, 3 * MIB, {MIB, MIB, MIB}, std::vector<bool>(3), 2,
+       8, 4 * MIB, 2, SIZE_FIELD, SIZE_FIELD, {0, 1, 2}},
       {"room for two of the largest side by side", UNLIMITED, 3 * MIB,
-       {3 * MIB, MIB, 3 * MIB, MIB}, 8, 1,
-       {UNLIMITED / 2, 6 * MIB, 2, MAX_DECODED_SIZE, true, MAX_DECODED_SIZE}},
+       {3 * MIB, MIB, 3 * MIB, MIB}, std::vector<bool>(4), 8, 1, 6 * MIB, 2, SIZE_FIELD,
+       SIZE_FIELD, {0, 2, 1, 3}},
+      {"creatures first, then the rest, each the most work first, ties in file order",
+       UNLIMITED, 0, {MIB, 2 * MIB, 2 * MIB, 2 * MIB, KIB, 4 * MIB},
+       {false, false, true, false, true, false}, 1, 8, 4 * MIB, 1, SIZE_FIELD, std::nullopt,
+       {2, 4, 5, 1, 3, 0}},
       {"the share is the room beside the input split between the threads", 24 * MIB, 8 * MIB,
-       std::vector<std::size_t>(8, MIB), 4, 1, {12 * MIB, 8 * MIB, 4, 2 * MIB, true, 8 * MIB}},
-      {"the largest block alone is past the room", 6 * MIB, MIB, {9 * MIB, MIB}, 8, 8,
-       {3 * MIB, 4 * MIB, 1, 4 * MIB, false, 0}},
-      {"too little memory: less than twice the input", 3 * MIB, 2 * MIB, {2 * MIB}, 4, 4,
-       {3 * MIB / 2, 0, 1, 0, false, 0}},
-      {"sizes whose sum would wrap around", UNLIMITED, 0, {HUGE_WORK, HUGE_WORK, HUGE_WORK}, 3,
-       3, {UNLIMITED / 2, HUGE_WORK, 1, MAX_DECODED_SIZE, false, 0}},
-      {"no blocks", UNLIMITED, 4, {}, 8, 8, {UNLIMITED / 2, 4, 1, MAX_DECODED_SIZE, false, 0}},
+       std::vector<std::size_t>(8, MIB), std::vector<bool>(8), 4, 1, 8 * MIB, 4,
+       budget_bound(2 * MIB), budget_bound(8 * MIB), {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"a room of twice what a size field describes, split between two threads",
+       2 * MAX_DECODED_SIZE + 8, 4, {2, 2}, {false, false}, 2, 2, 6, 2, SIZE_FIELD, SIZE_FIELD,
+       {0, 1}},
+      {"a byte less: each share is the budget's, the whole room still the size field's",
+       2 * MAX_DECODED_SIZE + 7, 4, {2, 2}, {false, false}, 2, 2, 6, 2,
+       budget_bound(MAX_DECODED_SIZE - 1), SIZE_FIELD, {0, 1}},
+      {"the largest block alone is past the room", 6 * MIB, MIB, {9 * MIB, MIB},
+       {false, false}, 8, 8, 4 * MIB, 1, budget_bound(4 * MIB), std::nullopt, {0, 1}},
+      {"too little memory: less than twice the input", 3 * MIB, 2 * MIB, {2 * MIB}, {true}, 4,
+       4, 0, 1, budget_bound(0), std::nullopt, {0}},
+      {"sizes whose sum would wrap around", UNLIMITED, 0, {HUGE_WORK, HUGE_WORK, HUGE_WORK},
+       std::vector<bool>(3), 3, 3, HUGE_WORK, 1, SIZE_FIELD, std::nullopt, {0, 1, 2}},
+      {"no blocks", UNLIMITED, 4, {}, {}, 8, 8, 4, 1, SIZE_FIELD, std::nullopt, {}},
   };
   for (const auto& test : cases) {
     const RunOptions options{.threads = test.requested, .memory_budget = test.budget, .on_notes = {}};
-    const RunPlan plan = plan_run(options, test.input, test.work, test.machine);
-    EXPECT_EQ(plan.input_limit, test.plan.input_limit) << test.run;
-    EXPECT_EQ(plan.input_limit, input_limit(test.budget)) << test.run;
-    EXPECT_EQ(plan.work_budget, test.plan.work_budget) << test.run;
-    EXPECT_EQ(plan.threads, test.plan.threads) << test.run;
-    EXPECT_EQ(plan.share, test.plan.share) << test.run;
-    EXPECT_EQ(plan.retry_alone, test.plan.retry_alone) << test.run;
-    EXPECT_EQ(plan.alone, test.plan.alone) << test.run;
+    const RunPlan plan = plan_run(options, test.input, test.work, test.creatures, test.machine);
+    EXPECT_EQ(plan.work_budget, test.work_budget) << test.run;
+    EXPECT_EQ(plan.threads, test.threads) << test.run;
+    EXPECT_EQ(plan.share.bytes, test.share.bytes) << test.run;
+    EXPECT_EQ(plan.share.set_by, test.share.set_by) << test.run;
+    ASSERT_EQ(plan.alone.has_value(), test.alone.has_value()) << test.run;
+    if (test.alone) {
+      EXPECT_EQ(plan.alone->bytes, test.alone->bytes) << test.run;
+      EXPECT_EQ(plan.alone->set_by, test.alone->set_by) << test.run;
+    }
+    EXPECT_EQ(plan.order, test.order) << test.run;
+    // A slab that could not hold the largest block kept would grow, and
+    // move the blocks it kept before.
+    EXPECT_LE(plan.largest_kept, plan.slab_capacity) << test.run;
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <new>
-#include <numeric>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -59,12 +58,17 @@ struct BlockResult {
 /// for that lock.
 class OutputSlabs {
  public:
+  /// Slabs of `plan.slab_capacity` bytes, for blocks of up to
+  /// `plan.largest_kept`.
+  explicit OutputSlabs(const RunPlan& plan)
+      : capacity_(plan.slab_capacity), largest_kept_(plan.largest_kept) {}
+
   /// Keeps a copy of `bytes` where they are small, and returns where; the
   /// copy stays until the slabs go.
   std::optional<ByteView> keep(ByteView bytes) {
-    if (bytes.size() > LARGEST_KEPT) return std::nullopt;
+    if (bytes.size() > largest_kept_) return std::nullopt;
     if (slabs_.empty() || slabs_.back().capacity() - slabs_.back().size() < bytes.size()) {
-      slabs_.emplace_back().reserve(SLAB_CAPACITY);
+      slabs_.emplace_back().reserve(capacity_);
     }
     // Within its capacity a slab never moves what it holds.
     Bytes& slab = slabs_.back();
@@ -74,18 +78,16 @@ class OutputSlabs {
   }
 
  private:
-  static constexpr std::size_t SLAB_CAPACITY = std::size_t{1} << 20;
-  static constexpr std::size_t LARGEST_KEPT = std::size_t{16} * 1024;
-
+  std::size_t capacity_;
+  std::size_t largest_kept_;
   /// Never grown once made, so that what they keep stays where it is.
   std::vector<Bytes> slabs_;
 };
 
 /// Decodes a block's stored data, revives a creature in it and serialises
 /// the block, a small one into `slabs`. Its data, and a creature's payload,
-/// are decoded to at most `decode_limit` bytes.
-BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
-                          std::uint64_t decode_limit) {
+/// are decoded within `bound`.
+BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs, DecodeBound bound) {
   const auto out_of_memory = [](bool unreadable) {
     return BlockResult{{}, unreadable, RunError(Failure::OutOfMemory), {}};
   };
@@ -93,7 +95,7 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
   // before anything is written, as a damaged block does.
   std::optional<Expected<PrayBlock, FormatError>> decoded = out_of_memory_as_value(
       [&]() -> std::optional<Expected<PrayBlock, FormatError>> {
-        return decode_pray_block(stored, decode_limit);
+        return decode_pray_block(stored, bound.bytes);
       },
       [] { return std::optional<Expected<PrayBlock, FormatError>>(); });
   if (!decoded) return out_of_memory(true);
@@ -102,14 +104,12 @@ BlockResult work_on_block(const StoredBlock& stored, OutputSlabs& slabs,
         Expected<PrayBlock, FormatError>& block = *decoded;
         if (!block.has_value()) {
           return {{}, true,
-                  run_error_for(block.error(), {}, FormatSource::PrayContainer,
-                                decode_limit < MAX_DECODED_SIZE ? DecodeLimit::Budget
-                                                                : DecodeLimit::SizeField),
+                  run_error_for(block.error(), {}, FormatSource::PrayContainer, bound.set_by),
                   {}};
         }
         BlockResult result;
         if (stored.has_type(CREATURE_BLOCK_TYPE)) {
-          Revival revival = revive_creature(std::move(block.value().data), decode_limit);
+          Revival revival = revive_creature(std::move(block.value().data), bound);
           result.notes = revival.notes;
           if (!revival.data.has_value()) {
             result.serialised = std::move(revival.data.error());
@@ -146,29 +146,17 @@ std::vector<BlockResult> work_on_blocks(const std::vector<StoredBlock>& blocks,
                                         const std::vector<std::size_t>& work,
                                         const RunPlan& plan, std::vector<OutputSlabs>& slabs) {
   std::vector<BlockResult> results(blocks.size());
-  // Creatures first: each is decoded and encoded twice, the block and then
-  // the payload inside it, which its size does not show, so that one taken
-  // late would be the last work running, on one thread. The rest go the
-  // most work first, for the same reason.
-  std::vector<std::size_t> order(blocks.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  const auto creatures_end = std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
-    return blocks[i].has_type(CREATURE_BLOCK_TYPE);
-  });
-  const auto most_work_first = [&](std::size_t a, std::size_t b) { return work[a] > work[b]; };
-  std::stable_sort(order.begin(), creatures_end, most_work_first);
-  std::stable_sort(creatures_end, order.end(), most_work_first);
-  slabs.resize(plan.threads);
+  slabs.assign(plan.threads, OutputSlabs(plan));
   run_in_parallel(
-      plan.threads, std::move(order), work, plan.work_budget,
+      plan, work,
       [&](std::size_t worker, std::size_t i) {
         results[i] = work_on_block(blocks[i], slabs[worker], plan.share);
       },
       release_thread_codec_state);
-  if (plan.retry_alone) {
+  if (plan.alone) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (ran_out_of_memory(results[i])) {
-        results[i] = work_on_block(blocks[i], slabs[0], plan.alone);
+        results[i] = work_on_block(blocks[i], slabs[0], *plan.alone);
       }
     }
   }
@@ -225,7 +213,7 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
   if (Status checked = check_streams(streams); !checked.has_value()) return checked;
 
   Bytes input;
-  const ReadResult read = streams.read_input(input, input_limit(options.memory_budget));
+  const ReadResult read = streams.read_input(input, plan_reading(options).input_limit);
   if (read.out_of_memory) return RunError(Failure::OutOfMemory);
   if (read.error != 0) return RunError::os_error(read.error);
 
@@ -243,7 +231,11 @@ Status revive_file(ProcessStreams& streams, const RunOptions& options, BufferedO
 
   std::vector<std::size_t> work(blocks.size());
   std::transform(blocks.begin(), blocks.end(), work.begin(), block_work);
-  const RunPlan plan = plan_run(options, input.size(), work, std::thread::hardware_concurrency());
+  std::vector<bool> creatures(blocks.size());
+  std::transform(blocks.begin(), blocks.end(), creatures.begin(),
+                 [](const StoredBlock& block) { return block.has_type(CREATURE_BLOCK_TYPE); });
+  const RunPlan plan =
+      plan_run(options, input.size(), work, creatures, std::thread::hardware_concurrency());
   std::vector<OutputSlabs> slabs;
   std::vector<BlockResult> results = work_on_blocks(blocks, work, plan, slabs);
   // Every block is decoded before the first byte goes out, so that a

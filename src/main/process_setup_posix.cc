@@ -4,14 +4,13 @@
 // WebAssembly the limit its memory grows to.
 #include <csignal>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #include <pthread.h>
-
-#include <cstddef>
 #endif
 
 #ifdef __linux__
@@ -32,16 +31,9 @@
 #endif
 
 #include "main/process_setup.h"
+#include "main/run_plan.h"
 
 namespace {
-
-#ifdef __GLIBC__
-/// The stack of a started thread. Its work keeps its data on the heap; the
-/// default, the main thread's limit, costs that much address space per
-/// thread, which a run under an address-space limit cannot spare.
-constexpr std::size_t THREAD_STACK_SIZE = std::size_t{1} << 20;
-
-#endif
 
 #ifdef __linux__
 constexpr std::uint64_t NO_LIMIT = std::numeric_limits<std::uint64_t>::max();
@@ -154,11 +146,9 @@ void prepare_platform() {
     }
     (void)pthread_attr_destroy(&defaults);
   }
-  // glibc gives every thread an arena of its own, each reserving 64 MiB of
-  // address space: under a limit the threads share one, so that the limit
-  // is left for data; elsewhere each thread keeps its own, and no lock
-  // between them.
-  if (resource_limit(RLIMIT_AS) != NO_LIMIT) (void)mallopt(M_ARENA_MAX, 1);
+  if (resource_limit(RLIMIT_AS) != NO_LIMIT) {
+    (void)mallopt(M_ARENA_MAX, ARENAS_UNDER_ADDRESS_LIMIT);
+  }
 #endif
 }
 

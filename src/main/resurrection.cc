@@ -63,12 +63,11 @@ std::string notes_text(const CreatureNotes& notes) {
   return text;
 }
 
-Revival revive_creature(Bytes data, std::uint64_t decode_limit) {
-  Expected<Bytes, FormatError> decoded = decode_archive(data, decode_limit);
+Revival revive_creature(Bytes data, DecodeBound bound) {
+  Expected<Bytes, FormatError> decoded = decode_archive(data, bound.bytes);
   if (!decoded.has_value()) {
     return {{}, run_error_for(decoded.error(), std::move(data), FormatSource::CreatureArchive,
-                              decode_limit < MAX_DECODED_SIZE ? DecodeLimit::Budget
-                                                              : DecodeLimit::SizeField)};
+                              bound.set_by)};
   }
   data = Bytes();
   Bytes& payload = decoded.value();

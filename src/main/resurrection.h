@@ -100,10 +100,18 @@ enum class Verdict {
 /// `creatures` (RunOptions::on_notes tells them).
 Verdict verdict_of(const Status& result, std::span<const CreatureNotes> creatures);
 
-/// Decodes a CREA block's archive, its payload to at most `decode_limit`
-/// bytes, revives the creature and encodes the archive again. It takes the
-/// block's data so that a report on a wrong archive header can list it
-/// without a copy. It writes nothing, so that it can run on any thread.
-Revival revive_creature(Bytes data, std::uint64_t decode_limit = MAX_DECODED_SIZE);
+/// What a decoder may decode to at most, and what set that, so that data
+/// it stops at is reported as too large for a size field or as more than
+/// the budget leaves room for. The run plan gives each decode its bound.
+struct DecodeBound {
+  std::uint64_t bytes = MAX_DECODED_SIZE;
+  DecodeLimit set_by = DecodeLimit::SizeField;
+};
+
+/// Decodes a CREA block's archive, its payload within `bound`, revives the
+/// creature and encodes the archive again. It takes the block's data so
+/// that a report on a wrong archive header can list it without a copy. It
+/// writes nothing, so that it can run on any thread.
+Revival revive_creature(Bytes data, DecodeBound bound = {});
 
 #endif  // PRAY_RESURRECT_MAIN_RESURRECTION_H_

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +14,20 @@
 namespace {
 
 constexpr const char* THREADS_VARIABLE = "PRAY_RESURRECT_THREADS";
+
+/// The least work, in bytes, of one batch: taking a batch costs one atomic
+/// step, which against this much codec work is lost in the noise. On tiny
+/// blocks, a block at a time took 12.7 s of CPU with 15 threads against
+/// 2.1 s with one.
+constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
+
+/// A thread's heap grows a page at a time, each step a system call under
+/// the process's memory lock: small serialised blocks kept in slabs of this
+/// size took 2.10 s of CPU on tiny blocks with one thread and 2.63 s with
+/// 4, and 147 MB at the peak, against 2.28 s, 3.02 s and 165 MB allocated
+/// each. A slab holds many of the largest kept.
+constexpr std::size_t SLAB_CAPACITY = std::size_t{1} << 20;
+constexpr std::size_t LARGEST_KEPT = std::size_t{16} * 1024;
 
 /// How many of the blocks of most work, `wanted` at most, fit in
 /// `work_budget` side by side, each admitted as the loop admits it; at
@@ -28,6 +43,28 @@ std::size_t threads_that_fit(const std::vector<std::size_t>& work, std::size_t w
   return std::max<std::size_t>(fit, 1);
 }
 
+/// What a decoder may decode to within `room`: the budget sets it where the
+/// room is less than a size field describes.
+DecodeBound decode_bound(std::uint64_t room) {
+  if (room < MAX_DECODED_SIZE) return {room, DecodeLimit::Budget};
+  return {MAX_DECODED_SIZE, DecodeLimit::SizeField};
+}
+
+/// The creatures first, then the rest, each the most work first. Whether a
+/// block is a creature is looked at once, in one pass: within the sort, on
+/// tiny blocks, it cost 10 to 14% more wall time with 4 and 15 threads.
+std::vector<std::size_t> block_order(const std::vector<std::size_t>& work,
+                                     const std::vector<bool>& creatures) {
+  std::vector<std::size_t> order(work.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto creatures_end = std::stable_partition(
+      order.begin(), order.end(), [&](std::size_t i) { return creatures[i]; });
+  const auto most_work_first = [&](std::size_t a, std::size_t b) { return work[a] > work[b]; };
+  std::stable_sort(order.begin(), creatures_end, most_work_first);
+  std::stable_sort(creatures_end, order.end(), most_work_first);
+  return order;
+}
+
 }  // namespace
 
 RunOptions options_from_environment() {
@@ -41,7 +78,7 @@ RunOptions options_from_environment() {
   return options;
 }
 
-std::uint64_t input_limit(std::uint64_t memory_budget) { return memory_budget / 2; }
+ReadingPlan plan_reading(const RunOptions& options) { return {options.memory_budget / 2}; }
 
 std::size_t block_work(const StoredBlock& block) {
   return block.compressed() ? std::max<std::size_t>(block.data_size(), block.stored.size())
@@ -49,9 +86,9 @@ std::size_t block_work(const StoredBlock& block) {
 }
 
 RunPlan plan_run(const RunOptions& options, std::size_t input_size,
-                 const std::vector<std::size_t>& work, std::size_t machine_threads) {
+                 const std::vector<std::size_t>& work, const std::vector<bool>& creatures,
+                 std::size_t machine_threads) {
   RunPlan plan;
-  plan.input_limit = input_limit(options.memory_budget);
   const std::uint64_t held = std::uint64_t{input_size} * 2;
   const std::uint64_t room = options.memory_budget > held ? options.memory_budget - held : 0;
   const std::size_t largest = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
@@ -59,8 +96,11 @@ RunPlan plan_run(const RunOptions& options, std::size_t input_size,
   std::size_t wanted = options.threads;
   if (wanted == 0) wanted = input_size < LEAST_SHARED_WORK ? 1 : machine_threads;
   plan.threads = threads_that_fit(work, plan.work_budget, wanted);
-  plan.share = std::min(room / plan.threads, MAX_DECODED_SIZE);
-  plan.retry_alone = plan.threads > 1;
-  plan.alone = plan.retry_alone ? std::min(room, MAX_DECODED_SIZE) : 0;
+  plan.share = decode_bound(room / plan.threads);
+  if (plan.threads > 1) plan.alone = decode_bound(room);
+  plan.order = block_order(work, creatures);
+  plan.least_batch_work = LEAST_BATCH_WORK;
+  plan.slab_capacity = SLAB_CAPACITY;
+  plan.largest_kept = LARGEST_KEPT;
   return plan;
 }

@@ -8,26 +8,18 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <utility>
-
-#include "main/run_plan.h"
 
 namespace {
-
-/// The least work, in bytes, of one batch: taking a batch costs one atomic
-/// step, which against this much codec work is lost in the noise.
-constexpr std::size_t LEAST_BATCH_WORK = std::size_t{64} * 1024;
 
 /// The shared state of one loop.
 class Batches {
  public:
-  Batches(std::vector<std::size_t> order, const std::vector<std::size_t>& work,
-          std::size_t work_budget, const BlockJob& job)
-      : order_(std::move(order)), work_budget_(work_budget), job_(job) {
+  Batches(const RunPlan& plan, const std::vector<std::size_t>& work, const BlockJob& job)
+      : order_(plan.order), work_budget_(plan.work_budget), job_(job) {
     std::size_t batch_work = 0;
     for (std::size_t taken = 0; taken < order_.size(); ++taken) {
       batch_work += work[order_[taken]];
-      if (batch_work >= LEAST_BATCH_WORK || taken + 1 == order_.size()) {
+      if (batch_work >= plan.least_batch_work || taken + 1 == order_.size()) {
         ends_.push_back(taken + 1);
         work_.push_back(batch_work);
         batch_work = 0;
@@ -76,7 +68,7 @@ class Batches {
   }
 
   /// Block indices, in the order they are taken.
-  std::vector<std::size_t> order_;
+  const std::vector<std::size_t>& order_;
   /// Where each batch ends in order_, and its work.
   std::vector<std::size_t> ends_;
   std::vector<std::size_t> work_;
@@ -92,13 +84,12 @@ class Batches {
 
 }  // namespace
 
-std::size_t run_in_parallel(std::size_t threads, std::vector<std::size_t> order,
-                            const std::vector<std::size_t>& work, std::size_t work_budget,
+std::size_t run_in_parallel(const RunPlan& plan, const std::vector<std::size_t>& work,
                             const BlockJob& job, void (*thread_done)()) {
-  Batches batches(std::move(order), work, work_budget, job);
+  Batches batches(plan, work, job);
   std::vector<std::thread> started;
-  if (threads > 1) started.reserve(threads - 1);
-  for (std::size_t worker = 1; worker < threads; ++worker) {
+  if (plan.threads > 1) started.reserve(plan.threads - 1);
+  for (std::size_t worker = 1; worker < plan.threads; ++worker) {
     try {
       started.emplace_back([&batches, worker, thread_done] {
         batches.run(worker);

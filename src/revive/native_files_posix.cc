@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "revive/native_files.h"
+#include "main/run_plan.h"
 #include "main/stream_io.h"
 
 const int NOT_REGULAR_FILE = ENODEV;
@@ -164,10 +165,9 @@ int NewFile::place_as(const SystemPath& target) {
 
 void prepare_many_runs() {
 #ifdef __GLIBC__
-  // glibc's own starting values, which mallopt keeps fixed.
-  constexpr int THRESHOLD = 128 * 1024;
-  (void)mallopt(M_MMAP_THRESHOLD, THRESHOLD);
-  (void)mallopt(M_TRIM_THRESHOLD, THRESHOLD);
+  // Set by mallopt, a threshold no longer rises with the blocks freed.
+  (void)mallopt(M_MMAP_THRESHOLD, MANY_RUNS_MMAP_THRESHOLD);
+  (void)mallopt(M_TRIM_THRESHOLD, MANY_RUNS_TRIM_THRESHOLD);
 #endif
 }
 
