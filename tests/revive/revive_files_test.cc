@@ -120,21 +120,23 @@ Bytes dead_file() { return pray_file({creature_block("norn")}); }
 /// The lines are checked in English, the fallback of every text.
 const Catalog& EN = CATALOGS[0];
 
-std::string line(const fs::path& path, std::string_view text) {
-  return filled(EN[Text::NameLine], {{"name", shown_name(path)}, {"text", text}}) + "\n";
+std::string line(const fs::path& path, std::string_view text, const Catalog& texts = EN) {
+  return filled(texts[Text::NameLine], {{"name", shown_name(path)}, {"text", text}}) + "\n";
 }
 
 /// The line of a file that was not revived, for `reason`.
-std::string failed_line(const fs::path& path, std::string_view reason) {
-  return line(path, filled(EN[Text::NotRevived], {{"reason", reason}}));
+std::string failed_line(const fs::path& path, std::string_view reason, const Catalog& texts = EN) {
+  return line(path, filled(texts[Text::NotRevived], {{"reason", reason}}), texts);
 }
 
 /// The line under a file's, for a helper.
-std::string details_line(std::string_view details) {
-  return "  " + filled(EN[Text::DetailsLine], {{"details", details}}) + "\n";
+std::string details_line(std::string_view details, const Catalog& texts = EN) {
+  return "  " + filled(texts[Text::DetailsLine], {{"details", details}}) + "\n";
 }
 
-std::string note_line(Text note) { return "  " + std::string(EN[note]) + "\n"; }
+std::string note_line(Text note, const Catalog& texts = EN) {
+  return "  " + std::string(texts[note]) + "\n";
+}
 
 std::string revived_into(std::string_view file) {
   return filled(EN[Text::RevivedInto], {{"file", file}});
@@ -217,50 +219,60 @@ std::string filter_message(const Bytes& input) {
   return message;
 }
 
-TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
+TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsInEachLanguageAndNoCodeOrByte) {
   const Bytes dead = dead_file();
   const Bytes half(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2));
   // Random bytes after the magic read as a block header that claims any
   // size: damaged, never a file short by a gigabyte.
   const Bytes nonsense = concat({bytes_of("PRAY"), bytes_of("gg\x87" "9?)\x8FR\xAC")});
-  const struct {
-    const char* file;
-    Bytes bytes;
-    std::string shown;
-  } cases[] = {
-      {"empty.creature", {}, failed_line(folder_ / "empty.creature", player_reason(Failure::EmptyFile, EN))},
-      {"cut.creature", half,
-       failed_line(folder_ / "cut.creature",
-                   filled(player_reason(Failure::CutShortFile, EN),
-                          {{"missing", size_in_words(filter_error(half).cut_short().missing, EN)}})) +
-           details_line(filter_message(half))},
-      {"nonsense.creature", nonsense,
-       failed_line(folder_ / "nonsense.creature", EN[Text::DamagedOrNotCreature]) +
-           details_line(visible(filter_message(nonsense)))},
-      {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
-       failed_line(folder_ / "stream.creature", player_reason(Failure::DamagedStream, EN))},
-      {"no-record.creature",
-       pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
-       failed_line(folder_ / "no-record.creature", EN[Text::LifeDamaged])},
-      {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
-       failed_line(folder_ / "not-archive.creature", player_reason(Failure::NotCreatureArchive, EN))},
-      {"empty.pray", pray_file({}), line(folder_ / "empty.pray", EN[Text::NoCreature])},
-      {"two-alive.creature",
-       pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
-                  creature_block("b", {.state = 3, .locus_bits = 0})}),
-       line(folder_ / "two-alive.creature", EN[Text::AliveAll])},
-      {"old-alive.creature",
-       pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
-       line(folder_ / "old-alive.creature", EN[Text::AliveOne]) + note_line(Text::AliveOldAge)},
-  };
-  for (const auto& test : cases) {
-    write_file(folder_ / test.file, test.bytes);
-    revive({folder_ / test.file});
-    EXPECT_EQ(shown_, test.shown) << test.file;
-    // The player's line holds no escaped byte, code or state number.
-    const std::string first = shown_.substr(0, shown_.find('\n'));
-    for (const char* internal : {"\\x", "error", "state", "block"}) {
-      EXPECT_EQ(first.find(internal), std::string::npos) << first;
+  const std::uint64_t missing = filter_error(half).cut_short().missing;
+  for (const Catalog& texts : CATALOGS) {
+    const auto reason = [&](Failure failure) { return player_reason(failure, texts); };
+    const struct {
+      const char* file;
+      Bytes bytes;
+      std::string shown;
+    } cases[] = {
+        {"empty.creature", {}, failed_line(folder_ / "empty.creature", reason(Failure::EmptyFile), texts)},
+        {"cut.creature", half,
+         failed_line(folder_ / "cut.creature",
+                     filled(reason(Failure::CutShortFile), {{"missing", size_in_words(missing, texts)}}),
+                     texts) +
+             details_line(filter_message(half), texts)},
+        {"nonsense.creature", nonsense,
+         failed_line(folder_ / "nonsense.creature", texts[Text::DamagedOrNotCreature], texts) +
+             details_line(visible(filter_message(nonsense)), texts)},
+        {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
+         failed_line(folder_ / "stream.creature", reason(Failure::DamagedStream), texts)},
+        {"no-record.creature",
+         pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
+         failed_line(folder_ / "no-record.creature", texts[Text::LifeDamaged], texts)},
+        {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
+         failed_line(folder_ / "not-archive.creature", reason(Failure::NotCreatureArchive), texts)},
+        {"photo.png", random_bytes(1000),
+         failed_line(folder_ / "photo.png", reason(Failure::NotPrayFile), texts)},
+        {"empty.pray", pray_file({}), line(folder_ / "empty.pray", texts[Text::NoCreature], texts)},
+        {"two-alive.creature",
+         pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
+                    creature_block("b", {.state = 3, .locus_bits = 0})}),
+         line(folder_ / "two-alive.creature", texts[Text::AliveAll], texts)},
+        {"old-alive.creature",
+         pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
+         line(folder_ / "old-alive.creature", texts[Text::AliveOne], texts) +
+             note_line(Text::AliveOldAge, texts)},
+    };
+    for (const auto& test : cases) {
+      write_file(folder_ / test.file, test.bytes);
+      shown_.clear();
+      revive_paths(std::vector<fs::path>{folder_ / test.file},
+                   RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, texts,
+                   [this](std::string_view text) { shown_.append(text); });
+      EXPECT_EQ(shown_, test.shown) << texts.code << ": " << test.file;
+      // The player's line holds no escaped byte, code or state number.
+      const std::string first = shown_.substr(0, shown_.find('\n'));
+      for (const char* internal : {"\\x", "error", "state", "block", "LifeFaculty"}) {
+        EXPECT_EQ(first.find(internal), std::string::npos) << first;
+      }
     }
   }
 }
