@@ -365,8 +365,10 @@ def tally_words(sources, others):
     files that are not creature files."""
     count = {kind: sum(outcome(name) == kind for name in sources) for kind in ["revived", "unchanged", "failed"]}
     line = f"{count['revived']} revived, {count['unchanged']} had nothing to revive, {count['failed']} failed."
-    if others:
-        line += f" {others} file{' is' if others == 1 else 's are'} not {'a creature file' if others == 1 else 'creature files'}."
+    if others == 1:
+        line += " 1 file is not a creature file."
+    elif others:
+        line += f" {others} files are not creature files."
     return line
 
 
@@ -673,6 +675,12 @@ def check_folder(driver, inputs, natives, downloads, folder, files, tally, give,
     return "; ".join(fault for fault in faults if fault)
 
 
+def emulate_phone(driver, height):
+    """Has the page shown as on a phone's screen, `height` CSS pixels of it."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": PHONE[0], "height": height, "deviceScaleFactor": 1, "mobile": True})
+
+
 def check_first_screen(driver, url, site):
     """What is wrong with the page's first screen on a phone of 390 x 844
     CSS pixels, or "": the drop zone and both choosers must be inside it,
@@ -739,30 +747,27 @@ def main():
     def screenshot(name, height, phone):
         """The page from its top, `height` CSS pixels of it, into the site folder."""
         if phone:
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                   {"width": PHONE[0], "height": height, "deviceScaleFactor": 1, "mobile": True})
+            emulate_phone(driver, height)
         else:
             driver.set_window_size(1000, height)
         driver.execute_script("window.scrollTo(0, 0)")
         driver.save_screenshot(str(site / name))
         if phone:
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                   {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": 1, "mobile": True})
+            emulate_phone(driver, PHONE[1])
         else:
             driver.set_window_size(1000, 800)
 
     served_url = f"http://127.0.0.1:{server.server_port}/index.html"
     # Where the page is opened from and at what size: the first place alone
-    # takes the case too large for memory, the screenshots and the refused
-    # worker.
+    # takes the case too large for memory, the screenshots at a desktop's
+    # size and the refused worker.
     places = [("from disk", (site / "index.html").as_uri(), False, True),
               ("served", served_url, False, False),
               ("served, on a phone", served_url, True, False)]
     try:
         for place, url, phone, first in places:
             if phone:
-                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                       {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": 1, "mobile": True})
+                emulate_phone(driver, PHONE[1])
                 report(f"{place}: the drop zone and choosers are in the first screen",
                        check_first_screen(driver, url, site))
             driver.get(url)
