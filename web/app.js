@@ -1,16 +1,185 @@
 // The page's own code: takes the files the user drops or picks, one by one
 // or a whole folder, has workers revive them side by side, as many as the
 // cores and the memory allow, and shows for each, in the order chosen, which
-// creature it holds and what came of it (revived, nothing to revive, no
-// creature, or why it failed), in plain words beside the program's exact
-// text, with a download button for a revived file; a line that counts the
-// outcomes; and one button for all revived files as a .zip, under their
-// folders.
+// creature it holds and what came of it (revived, revived but dying again of
+// old age, nothing to revive, no creature, or why it failed), in plain
+// words, the program's exact text folded away beneath, with a download
+// button for a revived file; a line that counts the outcomes, with a link to
+// each file that needs the player; and one button for all revived files as
+// a .zip, under their folders. A new choice of files takes the place of the
+// one before, as Start again does.
 
-const GENUS_WORDS = { 1: 'Norn', 2: 'Grendel', 3: 'Ettin', 4: 'Geat' };
-const GENDER_WORDS = { 1: 'male', 2: 'female' };
-const PRONOUNS = { 1: 'he', 2: 'she' };
-const LIFE_STAGE_WORDS = ['baby', 'child', 'adolescent', 'youth', 'adult', 'old', 'senile'];
+/** Every text the page shows, its own and index.html's, in English. A field
+ * in braces is filled in by `text`; an entry of several forms is picked by
+ * its caller: by a count's plural category (Intl.PluralRules, `other` where
+ * a category has no form of its own), by a creature's gender, by a number's
+ * ordinal category, or by its place in a list. */
+const TEXTS = {
+  title: 'pray-resurrect: bring a dead creature back to life',
+  heading: 'Bring a dead creature back to life',
+  intro: 'Give this page a creature file (a PRAY file, such as {example}) whose creature has died, ' +
+    'or your whole {myCreatures} folder. It changes each dead creature to alive, clears its death ' +
+    'trigger and gives you the revived files to download. Your own files are never changed.',
+  exampleFile: 'Norn.creature',
+  myCreatures: 'My Creatures',
+  dropHere: 'Drop creature files or a folder here, or',
+  chooseFiles: 'Choose files…',
+  chooseFolder: 'Choose a folder…',
+  chooserHint: 'A folder brings every file in it, its subfolders too. Each new choice takes the ' +
+    'place of the one before.',
+  private: '{nothingUploaded} Your files are read and revived here, in your browser, and never ' +
+    'leave your computer. Once this page has loaded it makes no network requests at all; it works ' +
+    'offline too.',
+  nothingUploaded: 'Nothing is uploaded.',
+  guideTitle: 'Back into the game',
+  guideFiles: 'Your exported creatures are files in the game’s {myCreatures} folder. Give this ' +
+    'page a copy of the dead creature’s file, or of the whole folder.',
+  guideImport: 'Put the revived file in {myCreatures} and import it in the game as you would any ' +
+    'exported creature.',
+  guideKeep: 'Keep the original file.',
+  guideAgain: 'If it dies again, this is why: old age, which this page warns of and reviving cannot ' +
+    'undo, or whatever else is still in the creature’s body.',
+  guideCard: 'For each file the page shows which creature it holds: its name, kind, life stage, ' +
+    'home world and photograph.',
+
+  filesDone: 'Files done',
+  progress: { one: '{done} of {count} file done…', other: '{done} of {count} files done…' },
+  tally: '{revived}, {unchanged}, {failed}.',
+  tallyWithOthers: '{outcomes} {others}',
+  tallyRevived: { other: '{count} revived' },
+  tallyUnchanged: { other: '{count} had nothing to revive' },
+  tallyFailed: { other: '{count} failed' },
+  tallyOthers: { one: '{count} file is not a creature file.', other: '{count} files are not creature files.' },
+  attentionTitle: 'These files need you:',
+  attentionFailed: '{path}: could not be revived',
+  attentionOldAge: '{path}: revived, but will die again of old age',
+  downloadAll: { other: 'Download all {count} revived files as one .zip' },
+  zipHint: 'Unpacked into the folder you chose, such as {myCreatures}, it puts each revived file ' +
+    'beside its original.',
+  zipName: 'revived-creatures.zip',
+  startAgain: 'Start again',
+
+  reviving: 'Reviving…',
+  noInformation: 'This file has no information block, so the creature’s name, kind and home are ' +
+    'not known.',
+  whoNamed: '{name}, {kind}',
+  whoUnnamed: '{kind} (no name given)',
+  whoUnknown: 'A creature (no name given)',
+  kinds: {
+    norn: 'a Norn', 'norn-male': 'a male Norn', 'norn-female': 'a female Norn',
+    grendel: 'a Grendel', 'grendel-male': 'a male Grendel', 'grendel-female': 'a female Grendel',
+    ettin: 'an Ettin', 'ettin-male': 'a male Ettin', 'ettin-female': 'a female Ettin',
+    geat: 'a Geat', 'geat-male': 'a male Geat', 'geat-female': 'a female Geat',
+    male: 'a male creature', female: 'a female creature',
+  },
+  lifeStage: 'Life stage: {stage}',
+  lifeStages: ['baby', 'child', 'adolescent', 'youth', 'adult', 'old', 'senile'],
+  homeWorld: 'Home world: {world}',
+  exported: 'Exported {time}',
+  thisCreature: 'this creature',
+
+  revivedOne: 'Done: {who} is alive in the revived file below.',
+  revivedAll: 'Done: every dead creature in this file is alive in the revived file below.',
+  revivedOldAge: 'Revived, but {who} will die again as soon as the game runs.',
+  oldAge: 'The game ends a creature’s life whenever its life stage is 7 or more, and {who} died of ' +
+    'old age: {pronoun} will die again as soon as the game runs. The revived file is still yours to ' +
+    'download.',
+  pronouns: { male: 'he', female: 'she', unknown: 'it' },
+  notDead: 'This creature was not dead (state {state}); its state is unchanged.',
+  locusCleared: 'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
+  nothingAlive: 'Nothing to revive: {who} is alive. Your file is as it was; there is nothing to download.',
+  nothingNotDead: 'Nothing to revive: {who} is not dead (state {state}). Your file is as it was; ' +
+    'there is nothing to download.',
+  nothingAllAlive: { other: 'Nothing to revive: all {count} creatures in this file are alive.' },
+  noCreature: 'This file holds no creature: nothing to revive.',
+  failed: 'This file could not be revived. Nothing was changed and there is nothing to download.',
+  runStopped: 'The run stopped unexpectedly. Reload the page and try again.',
+  pageStopped: 'The page stopped unexpectedly on this file: {text}',
+  download: 'Download {name}',
+  revivedFile: '{stem}-alive{extension}',
+  copyFile: '{stem} ({copy}){extension}',
+  details: 'Details for someone helping you',
+  written: 'What pray-resurrect wrote:',
+  shortened: { other: 'This is shortened here: it runs to {count} bytes in all.' },
+  ordinal: { one: '{number}st', two: '{number}nd', few: '{number}rd', other: '{number}th' },
+
+  cannotRun: '{reason} Open it through a small web server on your own computer instead: in a ' +
+    'terminal, go to the folder this page is in (the folder you unpacked the .zip into, or build-web ' +
+    'if you built the page yourself), run "python3 -m http.server" there and open ' +
+    'http://localhost:8000/ in your browser. Nothing leaves your computer.',
+  workerRefused: 'This browser does not let the page start its worker here.',
+  workerRefusedBecause: 'This browser does not let the page start its worker here ({text}).',
+  folderUnreadable: 'The dropped folder could not be read: {text}',
+};
+
+/** The page's language, which numbers, dates and plural forms follow. */
+const LANGUAGE = document.documentElement.lang || undefined;
+const NUMBERS = new Intl.NumberFormat(LANGUAGE);
+const PLURALS = new Intl.PluralRules(LANGUAGE);
+const ORDINALS = new Intl.PluralRules(LANGUAGE, { type: 'ordinal' });
+
+/** `template` with each {field} replaced by `fields[field]`, as pieces for
+ * `append`: a number as the page's language writes it, a node as it is. A
+ * field not given stays as written. */
+function filled(template, fields) {
+  return template.split(/\{(\w+)\}/).map((piece, index) => {
+    if (index % 2 === 0) return piece;
+    const value = fields[piece];
+    if (value === undefined || value === null) return `{${piece}}`;
+    return typeof value === 'number' ? NUMBERS.format(value) : value;
+  }).filter((piece) => piece !== '');
+}
+
+/** The entry of TEXTS at `key`, a dotted path that picks a form. */
+function entry(key) {
+  const found = key.split('.').reduce((at, part) => at?.[part], TEXTS);
+  if (typeof found !== 'string') throw new Error(`no text ${key}`);
+  return found;
+}
+
+/** Text `key` of TEXTS as pieces, its fields filled in. */
+function pieces(key, fields = {}) {
+  return filled(entry(key), fields);
+}
+
+/** Text `key` of TEXTS as a string, its fields filled in. */
+function text(key, fields) {
+  return pieces(key, fields).join('');
+}
+
+/** The form of text `key` for `count`, with the count as its field {count}. */
+function counted(key, count, fields) {
+  const category = PLURALS.select(count);
+  return text(`${key}.${category in TEXTS[key] ? category : 'other'}`, { ...fields, count });
+}
+
+/** `number` as an ordinal: "1st", "2nd", "11th" and so on. */
+function ordinal(number) {
+  const category = ORDINALS.select(number);
+  return text(`ordinal.${category in TEXTS.ordinal ? category : 'other'}`, { number });
+}
+
+/** The form of a text by a creature's gender. */
+const GENDER_FORMS = { 1: 'male', 2: 'female' };
+/** The key of each genus in TEXTS.kinds. */
+const GENUS_KINDS = { 1: 'norn', 2: 'grendel', 3: 'ettin', 4: 'geat' };
+
+/** Fills in the texts of index.html: each element with `data-text` gets its
+ * text, its children marked `data-field` standing in for the fields of the
+ * same name; `data-label` gives an element's accessible name. */
+function fillPage() {
+  document.title = text('title');
+  // The innermost first, so that a field is filled in before it is placed.
+  for (const shown of [...document.querySelectorAll('[data-text]')].reverse()) {
+    const fields = {};
+    for (const field of shown.querySelectorAll(':scope > [data-field]')) fields[field.dataset.field] = field;
+    shown.replaceChildren(...pieces(shown.dataset.text, fields));
+  }
+  for (const labelled of document.querySelectorAll('[data-label]')) {
+    labelled.setAttribute('aria-label', text(labelled.dataset.label));
+  }
+}
+fillPage();
 
 /** The state of a creature that is alive, as reviving leaves it. */
 const ALIVE_STATE = 1;
@@ -19,66 +188,80 @@ const ALIVE_STATE = 1;
  * of old age has the warning instead, standing alone: it dies again at once,
  * whatever its death trigger. */
 const NOTE_MEANINGS = {
-  'not-dead': ({ state }) => `This creature was not dead (state ${state}); its state is unchanged.`,
-  'locus-cleared': (note, { oldAge }) => !oldAge &&
-    'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
-};
-
-/** How the page writes each field a failure's meaning names in braces. */
-const MEANING_FIELDS = {
-  text: ({ text }) => text,
-  place: ({ block }) => ordinal(block.place),
-  type: ({ block }) => block.type,
-  name: ({ block }) => block.name,
-  missing: ({ block }) => block.missing.toLocaleString(),
+  'not-dead': ({ state }) => text('notDead', { state }),
+  'locus-cleared': (note, { oldAge }) => !oldAge && text('locusCleared'),
 };
 
 /** What `failure` means and what to try: its meaning, as the program's
- * table of failures words it, with its fields filled in. */
+ * table of failures words it, with its fields filled in from the failure
+ * and the block it names, whatever its kind. */
 function failureMeaning(failure) {
-  return failure.meaning.replace(/\{(\w+)\}/g, (_, field) => MEANING_FIELDS[field](failure));
+  const { block } = failure;
+  const fields = { ...failure, ...block };
+  if (block) fields.place = ordinal(block.place);
+  return filled(failure.meaning, fields).join('');
 }
 
-/** "1st", "2nd", "3rd", "4th", "11th", "21st" and so on. */
-function ordinal(number) {
-  const tens = number % 100;
-  const suffix = tens >= 11 && tens <= 13 ? 'th' : { 1: 'st', 2: 'nd', 3: 'rd' }[number % 10] ?? 'th';
-  return `${number}${suffix}`;
+/** `path` as the part before the extension of its last part, and the
+ * extension with its dot: "a/b.c" as "a/b" and ".c". */
+function splitExtension(path) {
+  const dot = path.lastIndexOf('.');
+  return dot > path.lastIndexOf('/') + 1 ? [path.slice(0, dot), path.slice(dot)] : [path, ''];
 }
 
 /** The name, or the path, of the revived file: `-alive` before the
  * extension of the last part of `path`. */
 function revivedName(path) {
-  const dot = path.lastIndexOf('.');
-  return dot > path.lastIndexOf('/') + 1 ? `${path.slice(0, dot)}-alive${path.slice(dot)}` : `${path}-alive`;
+  const [stem, extension] = splitExtension(path);
+  return text('revivedFile', { stem, extension });
+}
+
+/** `name`, or `name (2)` and so on where `taken` already holds it, told
+ * apart without regard to case, as Windows and macOS tell files apart; the
+ * name given is then taken too. */
+function uniqueName(taken, name) {
+  const [stem, extension] = splitExtension(name);
+  let unique = name;
+  for (let copy = 2; taken.has(unique.toLowerCase()); ++copy) {
+    unique = text('copyFile', { stem, copy: String(copy), extension });
+  }
+  taken.add(unique.toLowerCase());
+  return unique;
 }
 
 /** A new element with a class and, where given, its text. */
-function element(tag, className, text) {
+function element(tag, className, words) {
   const made = document.createElement(tag);
   made.className = className;
-  if (text !== undefined) made.textContent = text;
+  if (words !== undefined) made.textContent = words;
   return made;
 }
 
-/** `text` with its first letter in capitals. */
-function capitalised(text) {
-  return text.charAt(0).toUpperCase() + text.slice(1);
+/** `words` with its first letter in capitals. */
+function capitalised(words) {
+  return words.charAt(0).toLocaleUpperCase(LANGUAGE) + words.slice(1);
 }
 
 /** "Lilo, a female Norn": the creature's name and kind, as far as known. */
 function whoItIs({ name, genus, gender }) {
-  const kind = [GENDER_WORDS[gender], GENUS_WORDS[genus] ?? (gender in GENDER_WORDS ? 'creature' : undefined)]
-    .filter(Boolean).join(' ');
-  const described = kind && `${/^[aeiou]/i.test(kind) ? 'an' : 'a'} ${kind}`;
-  if (name) return described ? `${name}, ${described}` : name;
-  return described ? `${capitalised(described)} (no name given)` : 'A creature (no name given)';
+  const genusKind = GENUS_KINDS[genus];
+  const genderForm = GENDER_FORMS[gender];
+  const kindKey = [genusKind, genderForm].filter(Boolean).join('-');
+  const kind = kindKey && text(`kinds.${kindKey}`);
+  if (name) return kind ? text('whoNamed', { name, kind }) : name;
+  return kind ? text('whoUnnamed', { kind: capitalised(kind) }) : text('whoUnknown');
+}
+
+/** The creature as a sentence names it: by its name, or as "this creature"
+ * where the file gives none. */
+function named(summary) {
+  return summary?.name || text('thisCreature');
 }
 
 /** The life stage in words: the information block's, else the record's. */
 function lifeStage({ lifeStage: tagged, recordLifeStage }) {
-  const word = LIFE_STAGE_WORDS[tagged] ?? LIFE_STAGE_WORDS[recordLifeStage];
-  return word && `Life stage: ${word}`;
+  const stage = TEXTS.lifeStages[tagged] ?? TEXTS.lifeStages[recordLifeStage];
+  return stage && text('lifeStage', { stage });
 }
 
 /** The card of the creature in a file: its photograph and what is known of it. */
@@ -93,22 +276,18 @@ function creatureCard(summary) {
     card.append(canvas);
   }
   const facts = element('div', 'facts');
-  if (summary.hasInformation) {
-    facts.append(element('p', 'who', whoItIs(summary)));
-  } else {
-    facts.append(element('p', 'unknown',
-      'This file has no information block, so the creature\'s name, kind and home are not known.'));
-  }
+  facts.append(summary.hasInformation ? element('p', 'who', whoItIs(summary))
+    : element('p', 'unknown', text('noInformation')));
   const stage = lifeStage(summary);
   if (stage) facts.append(element('p', 'stage', stage));
-  if (summary.world !== null) facts.append(element('p', 'world', `Home world: ${summary.world}`));
+  if (summary.world !== null) facts.append(element('p', 'world', text('homeWorld', { world: summary.world })));
   if (summary.exportedAt !== null) {
-    const exported = element('p', 'exported', 'Exported ');
     const when = new Date(summary.exportedAt * 1000);
     const time = element('time', '',
-      when.toLocaleString(undefined, { dateStyle: 'long', timeStyle: 'short' }));
+      when.toLocaleString(LANGUAGE, { dateStyle: 'long', timeStyle: 'short' }));
     time.dateTime = when.toISOString();
-    exported.append(time);
+    const exported = element('p', 'exported');
+    exported.append(...pieces('exported', { time }));
     facts.append(exported);
   }
   card.append(facts);
@@ -118,107 +297,86 @@ function creatureCard(summary) {
 /** The warning for a creature that died of old age, which the game ends
  * again; `summary` names it where it is known. */
 function oldAgeWarning(summary) {
-  const who = summary?.name ?? 'This creature';
-  const pronoun = PRONOUNS[summary?.gender] ?? 'it';
-  return element('p', 'old-age',
-    `${who} died of old age. The game ends a creature's life whenever its life stage is 7 or ` +
-    `more, so ${pronoun} will die again as soon as the game runs. The revived file is still ` +
-    'yours to download.');
+  const pronoun = text(`pronouns.${GENDER_FORMS[summary?.gender] ?? 'unknown'}`);
+  return element('p', 'old-age', text('oldAge', { who: named(summary), pronoun }));
 }
 
-/** The notes on `creatures`, each in plain words beside its exact text. */
+/** The plain words of the notes on `creatures`, where a note has any. */
 function notesList(creatures) {
+  const meanings = creatures.flatMap((creature) => creature.notes
+    .map((note) => NOTE_MEANINGS[note.kind]?.(note, creature)).filter(Boolean));
   const list = element('ul', 'notes');
-  for (const creature of creatures) {
-    for (const note of creature.notes) {
-      const item = element('li', 'note');
-      const meaning = NOTE_MEANINGS[note.kind]?.(note, creature);
-      if (meaning) item.append(element('p', 'plain', meaning));
-      item.append(element('code', 'exact', note.text));
-      list.append(item);
-    }
-  }
-  return list;
+  list.append(...meanings.map((meaning) => element('li', 'note', meaning)));
+  return meanings.length > 0 ? list : null;
 }
 
-/** Everything the run wrote to standard error, exactly, as it would show in a terminal. */
+/** Everything the run wrote to standard error, exactly, as it would show in
+ * a terminal, folded away: it is for someone helping the player, and a
+ * report on a file that is not PRAY lists every byte of it. */
 function standardError(errorText, errorBytes) {
-  const shown = element('div', 'written');
-  shown.append(element('p', 'label', 'What pray-resurrect wrote:'));
+  const shown = element('details', 'written');
+  shown.append(element('summary', '', text('details')), element('p', 'label', text('written')));
   const exact = element('pre', 'exact stderr', errorText.replace(/\n$/, ''));
   // A long text scrolls in its box, which the keyboard must reach too.
   exact.tabIndex = 0;
   shown.append(exact);
-  if (errorBytes > errorText.length) {
-    shown.append(element('p', 'shortened',
-      `This is shortened here: it runs to ${errorBytes.toLocaleString()} bytes in all.`));
-  }
+  if (errorBytes > errorText.length) shown.append(element('p', 'shortened', counted('shortened', errorBytes)));
   return shown;
 }
 
 /** What the page says of a file whose creatures were all alive already. */
 function nothingToRevive(described, ran) {
-  if (ran.length > 1) return `Nothing to revive: all ${ran.length} creatures in this file are alive.`;
-  const who = described?.name ?? 'the creature in this file';
+  if (ran.length > 1) return counted('nothingAllAlive', ran.length);
+  const who = named(described);
   const state = ran[0].notes.find((note) => note.kind === 'not-dead')?.state;
-  const how = state === ALIVE_STATE ? 'alive' : `not dead (state ${state})`;
-  return `Nothing to revive: ${who} is ${how}. Your file is as it was; there is nothing to download.`;
+  return state === ALIVE_STATE ? text('nothingAlive', { who }) : text('nothingNotDead', { who, state });
 }
-
 
 /** Shows the outcome of `job`'s run in its list item, by the run's verdict:
  * revived, nothing to revive (no creature among them), or failed. */
 function showOutcome(job, { verdict, output, creatures, failure, errorText, errorBytes }) {
   const { item } = job;
+  const described = summaries.get(item);
   const summary = element('p', 'summary');
   item.append(summary);
-  if (verdict !== 'revived' && verdict !== 'nothing-to-revive') {
-    showFailure(item, summary, { creatures, failure, errorText, errorBytes });
-    return;
-  }
-  const described = summaries.get(item);
   if (verdict === 'revived') {
     item.classList.add('revived');
-    summary.textContent = 'Done: every dead creature in this file is alive in the file below.';
     if (creatures.some((creature) => creature.revived && creature.oldAge)) {
+      item.classList.add('dies-again');
+      summary.textContent = text('revivedOldAge', { who: named(described) });
       item.append(oldAgeWarning(described));
+      needsPlayer(job, 'attentionOldAge');
+    } else {
+      summary.textContent = creatures.length === 1 ? text('revivedOne', { who: named(described) })
+        : text('revivedAll');
     }
-  } else {
+  } else if (verdict === 'nothing-to-revive') {
     item.classList.add('unchanged');
-    summary.textContent = creatures.length === 0
-      ? 'This file holds no creature: nothing to revive.'
-      : nothingToRevive(described, creatures);
+    summary.textContent = creatures.length === 0 ? text('noCreature') : nothingToRevive(described, creatures);
+  } else {
+    item.classList.add('failed');
+    summary.textContent = text('failed');
+    // A file cut short is said to be so and nothing else: what a part of it
+    // seems to say of its creature would only mislead.
+    if (failure?.block) item.querySelector('.creature')?.remove();
+    needsPlayer(job, 'attentionFailed');
   }
-  // The notes show their exact texts, which are all a successful run writes.
-  if (creatures.some((creature) => creature.notes.length > 0)) {
-    item.append(notesList(creatures));
-  } else if (errorText) {
-    item.append(standardError(errorText, errorBytes));
+  const notes = notesList(creatures);
+  if (notes) item.append(notes);
+  if (verdict === 'failed') {
+    const report = element('div', 'report');
+    report.append(element('p', 'plain', failure ? failureMeaning(failure) : text('runStopped')));
+    if (failure) report.dataset.kind = failure.kind;
+    item.append(report);
   }
-  if (verdict !== 'revived') return;
-  const name = revivedName(job.file.name);
-  const download = element('a', 'button download', `Download ${name}`);
-  download.href = URL.createObjectURL(output);
-  download.download = name;
-  item.append(download);
-  revived.push({ id: job.id, path: revivedName(job.path), output });
-  showDownloadAll();
-}
-
-/** Shows in `item` why its run failed, and that nothing is to download. A
- * file cut short is said to be so and nothing else: what a part of it
- * seems to say of its creature would only mislead. */
-function showFailure(item, summary, { creatures, failure, errorText, errorBytes }) {
-  item.classList.add('failed');
-  summary.textContent = 'This file could not be revived. Nothing was changed and there is nothing to download.';
-  if (failure?.block) item.querySelector('.creature')?.remove();
-  if (creatures.some((creature) => creature.notes.length > 0)) item.append(notesList(creatures));
-  const report = element('div', 'report');
-  report.append(element('p', 'plain', failure
-    ? failureMeaning(failure)
-    : 'The run stopped unexpectedly. Reload the page and try again.'));
-  if (failure) report.dataset.kind = failure.kind;
-  item.append(report);
+  if (verdict === 'revived') {
+    const download = element('a', 'button download', text('download', { name: job.downloadName }));
+    download.href = URL.createObjectURL(output);
+    download.download = job.downloadName;
+    item.append(download);
+    choice.revived.push({ id: job.id, path: job.zipPath, output });
+    showDownloadAll();
+  }
   if (errorText) item.append(standardError(errorText, errorBytes));
 }
 
@@ -226,18 +384,34 @@ const results = document.getElementById('results');
 const problem = document.getElementById('problem');
 const downloadAll = document.getElementById('download-all');
 const zipButton = document.getElementById('zip-button');
+const startAgainButton = document.getElementById('start-again');
 const tallyProgress = document.getElementById('tally-progress');
 const tallyBar = document.getElementById('tally-bar');
 const tallyCount = document.getElementById('tally-count');
 const tallyResult = document.getElementById('tally-result');
+const attention = document.getElementById('attention');
+const attentionList = document.getElementById('attention-list');
 /** What each list item's file says about its creature. */
 const summaries = new WeakMap();
-/** Every file revived so far: its number, its path in the .zip and its bytes. */
-const revived = [];
-/** How many files were given, and how many of them came to each outcome. A
- * file in a folder that is not a PRAY file is only counted, as not a
- * creature file; one given by itself is shown, since the player meant it. */
-const tally = { given: 0, revived: 0, 'nothing-to-revive': 0, failed: 0, notCreature: 0 };
+
+/** What the files chosen last came to: every file revived so far (its
+ * number, its path in the .zip and its bytes), how many files were given
+ * and how many of them came to each outcome, and the names taken among the
+ * downloads and in the .zip. A file in a folder that a player would not
+ * take for a creature file is only counted; one given by itself is shown,
+ * since the player meant it. */
+function freshChoice() {
+  return {
+    revived: [],
+    tally: { given: 0, revived: 0, 'nothing-to-revive': 0, failed: 0, notCreature: 0 },
+    downloadNames: new Set(),
+    zipPaths: new Set(),
+  };
+}
+let choice = freshChoice();
+/** How many choices have been made: a folder still being read for one
+ * that a later choice replaced is dropped once read. */
+let choiceCount = 0;
 let nextId = 0;
 
 /** How many workers revive files side by side: one for each core the
@@ -272,73 +446,102 @@ let workerSource = null;
 /** Says that the page cannot work where it was opened, and what to do. */
 function cannotRun(reason) {
   problem.hidden = false;
-  problem.textContent = `${reason} Open it through a small web server on your own computer ` +
-    'instead: in a terminal, go to the folder this page is in (the folder you unpacked the ' +
-    '.zip into, or build-web if you built the page yourself), run "python3 -m http.server" ' +
-    'there and open http://localhost:8000/ in your browser. Nothing leaves your computer.';
+  problem.textContent = text('cannotRun', { reason });
 }
 
 /** Shows the button for all revived files once there is more than one. */
 function showDownloadAll() {
-  if (revived.length < 2) return;
+  if (choice.revived.length < 2) return;
   downloadAll.hidden = false;
-  zipButton.textContent = `Download all ${revived.length} revived files as one .zip`;
+  zipButton.textContent = counted('downloadAll', choice.revived.length);
 }
 
-/** `count` of `one` or, but for one, of `many`: "1 file", "7 files". */
-function counted(count, one, many) {
-  return `${count.toLocaleString()} ${count === 1 ? one : many}`;
+/** Adds a link to `job`'s card to the files that need the player, in the
+ * order chosen, saying why with text `key`. */
+function needsPlayer(job, key) {
+  const link = element('a', '', text(key, { path: job.path }));
+  link.href = `#${job.heading.id}`;
+  // The heading takes the focus, so that the keyboard and a screen reader
+  // go on from the card.
+  link.addEventListener('click', () => job.heading.focus());
+  const item = element('li', '');
+  item.dataset.id = job.id;
+  item.append(link);
+  const after = [...attentionList.children].find((other) => Number(other.dataset.id) > job.id);
+  attentionList.insertBefore(item, after ?? null);
 }
 
 /** Shows how far the files given have come and, once all are done, what
- * came of them. */
+ * came of them and which files need the player. */
 function showTally() {
+  const { tally } = choice;
   const done = tally.revived + tally['nothing-to-revive'] + tally.failed + tally.notCreature;
   tallyProgress.hidden = done === tally.given;
   tallyBar.max = tally.given;
   tallyBar.value = done;
-  tallyCount.textContent = `${done.toLocaleString()} of ${counted(tally.given, 'file', 'files')} done…`;
+  tallyCount.textContent = counted('progress', tally.given, { done });
+  startAgainButton.hidden = tally.given === 0;
   // Said once, when all are done: a line read out at every file would drown
   // the cards.
-  if (done < tally.given) {
+  if (done < tally.given || tally.given === 0) {
     tallyResult.textContent = '';
+    attention.hidden = true;
     return;
   }
-  const outcomes = `${tally.revived.toLocaleString()} revived, ` +
-    `${tally['nothing-to-revive'].toLocaleString()} had nothing to revive, ` +
-    `${tally.failed.toLocaleString()} failed.`;
-  const others = tally.notCreature === 0 ? '' : ` ${counted(tally.notCreature,
-    'file is not a creature file.', 'files are not creature files.')}`;
-  tallyResult.textContent = outcomes + others;
+  const outcomes = {
+    revived: counted('tallyRevived', tally.revived),
+    unchanged: counted('tallyUnchanged', tally['nothing-to-revive']),
+    failed: counted('tallyFailed', tally.failed),
+  };
+  const line = text('tally', outcomes);
+  tallyResult.textContent = tally.notCreature === 0 ? line
+    : text('tallyWithOthers', { outcomes: line, others: counted('tallyOthers', tally.notCreature) });
+  attention.hidden = attentionList.children.length === 0;
 }
 
-/** `name`, or `name (2)` and so on where `taken` already holds it. */
-function uniqueName(taken, name) {
-  const dot = name.lastIndexOf('.');
-  const slash = name.lastIndexOf('/');
-  const [stem, extension] = dot > slash + 1 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
-  let unique = name;
-  for (let copy = 2; unique in taken; ++copy) unique = `${stem} (${copy})${extension}`;
-  return unique;
+/** Clears the page of every card, count and revived file, and stops the
+ * workers still reviving: what comes next is a new choice. Returns the
+ * choice's number. */
+function startAgain() {
+  for (const worker of jobOf.keys()) worker.terminate();
+  jobOf.clear();
+  heldBytes = 0;
+  waiting.length = 0;
+  for (const link of results.querySelectorAll('a.download')) URL.revokeObjectURL(link.href);
+  results.replaceChildren();
+  attentionList.replaceChildren();
+  downloadAll.hidden = true;
+  problem.hidden = true;
+  choice = freshChoice();
+  showTally();
+  return ++choiceCount;
 }
+
+startAgainButton.addEventListener('click', () => {
+  startAgain();
+  window.scrollTo(0, 0);
+  picker.focus();
+});
 
 zipButton.addEventListener('click', async () => {
   const entries = {};
   // In the order chosen, however the workers finished.
-  for (const { path, output } of [...revived].sort((a, b) => a.id - b.id)) {
-    entries[uniqueName(entries, path)] = new Uint8Array(await output.arrayBuffer());
+  for (const { path, output } of [...choice.revived].sort((a, b) => a.id - b.id)) {
+    entries[path] = new Uint8Array(await output.arrayBuffer());
   }
   // The creature files are compressed already: stored, they zip at once.
   const zipped = fflate.zipSync(entries, { level: 0 });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([zipped], { type: 'application/zip' }));
-  link.download = 'revived-creatures.zip';
+  link.download = text('zipName');
   link.click();
 });
 
 /** Takes what a worker says of its job's file, until it is done. */
 function heard(worker, data) {
   const job = jobOf.get(worker);
+  // A worker stopped by a new choice may still have a message on its way.
+  if (!job) return;
   if (data.id !== job.id) throw new Error(`a worker answered for file ${data.id}, not ${job.id}`);
   const { item } = job;
   const progress = item.querySelector('.progress');
@@ -360,14 +563,14 @@ function heard(worker, data) {
   idle.push(worker);
   if (data.kind === 'done') {
     showOutcome(job, data);
-    ++tally[data.verdict];
-    item.hidden = false;
+    ++choice.tally[data.verdict];
   } else {
     item.classList.add('failed');
-    item.append(element('p', 'summary', `The page stopped unexpectedly on this file: ${data.text}`));
-    ++tally.failed;
-    item.hidden = false;
+    item.append(element('p', 'summary', text('pageStopped', { text: data.text })));
+    needsPlayer(job, 'attentionFailed');
+    ++choice.tally.failed;
   }
+  item.hidden = false;
   showTally();
   startWaiting();
 }
@@ -377,7 +580,7 @@ function newWorker() {
   workerSource ??= URL.createObjectURL(new Blob([`(${prayResurrectWorker.toString()})();`],
     { type: 'text/javascript' }));
   const worker = new Worker(workerSource);
-  worker.onerror = () => cannotRun('This browser does not let the page start its worker here.');
+  worker.onerror = () => cannotRun(text('workerRefused'));
   worker.onmessage = ({ data }) => heard(worker, data);
   return worker;
 }
@@ -393,7 +596,7 @@ function startWaiting() {
       try {
         worker = newWorker();
       } catch (thrown) {
-        cannotRun(`This browser does not let the page start its worker here (${thrown.message}).`);
+        cannotRun(text('workerRefusedBecause', { text: thrown.message }));
         return;
       }
     }
@@ -406,6 +609,8 @@ function startWaiting() {
 
 /** The four bytes every PRAY file begins with. */
 const PRAY_MAGIC = 'PRAY';
+/** The name a player takes for a creature file's, in any case. */
+const CREATURE_NAME = /\.creature$/i;
 
 /** Whether `file` begins as a PRAY file does, read from its first four bytes
  * alone: a large file in a folder that is not one (a video, say) is then
@@ -420,44 +625,80 @@ async function beginsAsPray(file) {
   }
 }
 
+/** Whether the player would take `file`, found in a folder, for a creature
+ * file: by its name, or by its first bytes. An empty or damaged creature
+ * file gets its card and its verdict too. */
+async function looksLikeCreature(file) {
+  return CREATURE_NAME.test(file.name) || beginsAsPray(file);
+}
+
 /** Adds a card for each of `given` to the list, in their order, and has
- * them revived. Each is a file, its path (its name, or where it is in the
- * folder given) and whether it came in a folder, whose card shows once its
- * file is found to be a creature file; a file in a folder that does not
- * begin as a PRAY file is only counted. */
-async function reviveAll(given) {
+ * them revived, as choice number `number`. Each is a file, its path (its
+ * name, or where it is in the folder given, the folder's name first), its
+ * path in the .zip (its name, or where it is inside the folder given) and
+ * whether it came in a folder, whose card shows once its file is done; a
+ * file in a folder that the player would not take for a creature file is
+ * only counted. */
+async function reviveAll(given, number) {
   const creatureFiles = await Promise.all(given.map(({ file, fromFolder }) =>
-    !fromFolder || beginsAsPray(file)));
-  given.forEach(({ file, path, fromFolder }, index) => {
-    ++tally.given;
+    !fromFolder || looksLikeCreature(file)));
+  if (number !== choiceCount) return;
+  // No revived file takes the name of another, nor of any file chosen, so
+  // that none replaces another beside the originals.
+  for (const { file, inFolder } of given) {
+    choice.downloadNames.add(file.name.toLowerCase());
+    choice.zipPaths.add(inFolder.toLowerCase());
+  }
+  given.forEach(({ file, path, inFolder, fromFolder }, index) => {
+    ++choice.tally.given;
     if (!creatureFiles[index]) {
-      ++tally.notCreature;
+      ++choice.tally.notCreature;
       return;
     }
+    const id = nextId++;
     const item = element('li', 'file');
-    item.append(element('h2', 'name', path));
+    const heading = element('h2', 'name', path);
+    heading.id = `card-${id}`;
+    heading.tabIndex = -1;
+    item.append(heading);
     const progress = element('p', 'progress');
     progress.hidden = true;
-    progress.append(element('progress', ''), ' Reviving…');
+    progress.append(element('progress', ''), ` ${text('reviving')}`);
     item.append(progress);
     item.hidden = fromFolder;
     results.append(item);
     const cost = 2 * INSTANCE_BYTES + BYTES_PER_FILE_BYTE * file.size;
-    waiting.push({ id: nextId++, file, path, fromFolder, item, cost });
+    waiting.push({
+      id, file, path, item, heading, cost,
+      downloadName: uniqueName(choice.downloadNames, revivedName(file.name)),
+      zipPath: uniqueName(choice.zipPaths, revivedName(inFolder)),
+    });
   });
   showTally();
   startWaiting();
 }
 
+/** Starts a new choice of the files that `gathering` resolves to, in place
+ * of the one before: at once, so that nothing of the last one shows while a
+ * folder is read. */
+function choose(gathering) {
+  const number = startAgain();
+  gathering.then((given) => reviveAll(given, number), (thrown) => {
+    if (number !== choiceCount) return;
+    problem.hidden = false;
+    problem.textContent = text('folderUnreadable', { text: thrown.message ?? String(thrown) });
+  });
+}
+
 /** Files given by themselves, as they were given. */
 function single(files) {
-  return Array.from(files, (file) => ({ file, path: file.name, fromFolder: false }));
+  return Array.from(files, (file) => ({ file, path: file.name, inFolder: file.name, fromFolder: false }));
 }
 
 /** The files of a folder, `found`, in the order of their paths, as a
  * folder lists them. */
 function inPathOrder(found) {
-  const order = new Intl.Collator(undefined, { numeric: true });
+  const order = new Intl.Collator(LANGUAGE, { numeric: true });
   return found.sort((a, b) => order.compare(a.path, b.path));
 }
 
@@ -493,14 +734,18 @@ function fromEntry(entry) {
   };
 }
 
-/** Every file in the dropped folder `folder`, whose path is `path`, and in
- * its folders, each with its path. */
-async function filesIn(folder, path) {
+/** Every file in the dropped folder `folder` and in its folders, each with
+ * its path, which starts with `path`, and its path inside the folder
+ * dropped, which starts with `inFolder`. */
+async function filesIn(folder, path, inFolder) {
   const found = [];
   for (const child of await folder.children()) {
-    const childPath = `${path}/${child.name}`;
-    if (child.file) found.push({ file: await child.file(), path: childPath, fromFolder: true });
-    else found.push(...await filesIn(child, childPath));
+    const [childPath, childInFolder] = [`${path}/${child.name}`, `${inFolder}${child.name}`];
+    if (child.file) {
+      found.push({ file: await child.file(), path: childPath, inFolder: childInFolder, fromFolder: true });
+    } else {
+      found.push(...await filesIn(child, childPath, `${childInFolder}/`));
+    }
   }
   return found;
 }
@@ -524,7 +769,7 @@ async function dropped(transfer) {
     } else if (one.file) {
       given.push(...single([await one.file()]));
     } else {
-      given.push(...inPathOrder(await filesIn(one, one.name)));
+      given.push(...inPathOrder(await filesIn(one, one.name, '')));
     }
   }
   return given;
@@ -532,14 +777,19 @@ async function dropped(transfer) {
 
 const picker = document.getElementById('picker');
 picker.addEventListener('change', () => {
-  reviveAll(single(picker.files));
+  if (picker.files.length === 0) return;
+  choose(Promise.resolve(single(picker.files)));
   picker.value = '';
 });
 
 const folderPicker = document.getElementById('folder-picker');
 folderPicker.addEventListener('change', () => {
-  reviveAll(inPathOrder(Array.from(folderPicker.files,
-    (file) => ({ file, path: file.webkitRelativePath || file.name, fromFolder: true }))));
+  if (folderPicker.files.length === 0) return;
+  // Each path the chooser gives starts with the chosen folder's name.
+  choose(Promise.resolve(inPathOrder(Array.from(folderPicker.files, (file) => {
+    const path = file.webkitRelativePath || file.name;
+    return { file, path, inFolder: path.slice(path.indexOf('/') + 1), fromFolder: true };
+  }))));
   folderPicker.value = '';
 });
 
@@ -552,10 +802,7 @@ dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dragging
 dropZone.addEventListener('drop', (event) => {
   event.preventDefault();
   dropZone.classList.remove('dragging');
-  dropped(event.dataTransfer).then(reviveAll, (thrown) => {
-    problem.hidden = false;
-    problem.textContent = `The dropped folder could not be read: ${thrown.message ?? thrown}`;
-  });
+  choose(dropped(event.dataTransfer));
 });
 // A file dropped beside the zone would otherwise be opened by the browser.
 window.addEventListener('dragover', (event) => event.preventDefault());

@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
 """Browser tests of the web page, in headless Chromium: for a table of input
 files, picked or dropped, what the page offers for download equals the native
-filter's standard output byte for byte, the text it shows as the program's
-equals its standard error, a file with nothing to revive or no creature is
+filter's standard output byte for byte, under a name no other file chosen
+has; the text it shows as the program's equals its standard error, folded
+away in a closed "details"; a file with nothing to revive or no creature is
 said to be so and offered for no download, and a failure is explained by its
-kind; a file cut short is said to be so, with no card of its creature; the
-cards come in the order given, however the workers finish; the card of each
-export shows its creature, and the warning for one that died of old age,
-alone; the .zip of all revived files holds each of them and nothing else;
-a folder with folders in it, dropped through Chromium's own drag and drop or
-chosen with the folder chooser, gives a card for each PRAY file in the order
-of their paths, a line counting the outcomes and the files that are not
-creature files, and a .zip of the revived files under their paths; on a
-phone's screen the drop zone and the choosers come first; axe-core finds
-nothing wrong with the page in any of its states; and a browser that
-refuses the worker is told what to do with the folder. The page is opened
-from disk and served over HTTP; once loaded, it must make no network
-request. Screenshots of each of these are left in the site folder.
+kind; a file cut short is said to be so, with no card of its creature; every
+creature is named, or called "this creature" where its file gives no name;
+the cards come in the order given, however the workers finish; the card of
+each export shows its creature, and the warning for one that died of old
+age, alone, under a verdict of its own; the line counting the outcomes links
+to each file that failed or died of old age; the .zip of all revived files
+holds each of them and nothing else; each choice takes the place of the one
+before, and Start again clears the page, even while files are revived; a
+folder with folders in it, dropped through Chromium's own drag and drop or
+chosen with the folder chooser, gives a card for each file a player would
+take for a creature file (named .creature, or beginning as a PRAY file) in
+the order of their paths, a line counting the outcomes and the other files,
+and a .zip of the revived files under their paths inside the folder; all of
+it at a desktop's size and on a phone's screen, where the drop zone and the
+choosers come first and nothing is wider than the screen; axe-core finds
+nothing wrong with the page in any of its states; and a browser that refuses
+the worker is told what to do with the folder. The page is opened from disk
+and served over HTTP; once loaded, it must make no network request.
+Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 """
@@ -49,6 +56,12 @@ SPECIAL_NAME = "Ñorn und Grendel – müde.creature"
 LILO = "063-wind-gvqyh-ul36x-6hf64-rdnl2.creature"
 OLD_AGE = "041-bold-xz3k1-tt9wp-mm2ka-4rf8e.creature"
 BARE = "017-moss-k2p9q-a7c3v-uu1m0-d8s6w.creature"
+# Two exports whose name tag is empty: one that died of old age, one alive.
+NAMELESS_OLD_AGE = "052-dusk-p4m8r-qq2zt-7yy3b-kk0ve.creature"
+NAMELESS_ALIVE = "029-fern-w6c2n-hb8lk-3tt5s-zz9qa.creature"
+# A copy of the example in a folder of the inputs, given beside the example:
+# two files of one name.
+EXAMPLE_COPY = "copy/dead-creature.pray"
 
 # axe-core, which the page's accessibility is checked with, as npm brought it
 # in at the version web/package-lock.json pins.
@@ -57,8 +70,16 @@ AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.j
 # The file of each outcome but failure that is not a revival, and what the
 # page must begin to say of it.
 UNREVIVED = {
-    "alive.creature": "Nothing to revive: the creature in this file is alive.",
+    "alive.creature": "Nothing to revive: this creature is alive.",
+    NAMELESS_ALIVE: "Nothing to revive: this creature is alive.",
     "no-creature.pray": "This file holds no creature: nothing to revive.",
+}
+# What the page must begin to say of some revived files: each creature by its
+# name, or as this creature; one that died of old age not as done.
+REVIVED = {
+    LILO: "Done: Lilo is alive in the revived file below.",
+    OLD_AGE: "Revived, but Grumbold will die again as soon as the game runs.",
+    NAMELESS_OLD_AGE: "Revived, but this creature will die again as soon as the game runs.",
 }
 # Lilo's export cut short inside a block.
 INCOMPLETE = "incomplete.creature"
@@ -69,8 +90,8 @@ BLOCK_HEADER_SIZE = 144
 TYPE_END = 4
 NAME_END = 132
 STORED_SIZE_END = 136
-# The case of the four outcomes, which the .zip and axe-core are checked
-# after: revived, nothing to revive, no creature, cut short.
+# The case of the four outcomes: revived, nothing to revive, no creature,
+# cut short.
 FOUR_OUTCOMES = "the four outcomes at once"
 
 # Each case: the input files given together, from the inputs folder, by the
@@ -80,6 +101,8 @@ CASES = [
     (FOUR_OUTCOMES, [LILO, "alive.creature", "no-creature.pray", INCOMPLETE], "pick"),
     ("an alive creature", ["alive.creature"], "pick"),
     ("a file that is not PRAY", ["not-pray.txt"], "pick"),
+    ("a PNG image, whose report lists every byte", ["photo.png"], "pick"),
+    ("an empty creature file", ["empty.creature"], "pick"),
     ("a creature block that is not a creature archive", ["not-archive.creature"], "pick"),
     ("a LifeFaculty record cut short", ["cut-short.creature"], "pick"),
     ("a damaged stream", ["damaged.creature"], "pick"),
@@ -88,6 +111,9 @@ CASES = [
     ("an export with every block and tag", [LILO], "pick"),
     ("a creature that died of old age", [OLD_AGE], "pick"),
     ("an export without an information block or photographs", [BARE], "pick"),
+    ("creatures whose file gives an empty name", [NAMELESS_OLD_AGE, NAMELESS_ALIVE], "pick"),
+    ("two files of one name from two folders", ["dead-creature.pray", EXAMPLE_COPY, LILO], "pick"),
+    ("two files of one name, dropped", [EXAMPLE_COPY, "dead-creature.pray"], "drop"),
     ("several files at once", ["dead-creature.pray", "not-pray.txt", "alive.creature"], "pick"),
     ("a name with spaces and non-ASCII letters", [SPECIAL_NAME], "pick"),
     ("several exports dropped at once", [LILO, "not-pray.txt", OLD_AGE], "drop"),
@@ -99,8 +125,9 @@ OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"], "
 # name, its files as the page must list them (each one's path in the folder
 # and the input it is a copy of: the page lists a folder's files in the order
 # of their paths, numbers by their value, and only counts those that are not
-# PRAY files), what the line counting the outcomes must say, and whether it
-# is dropped or chosen with the folder chooser.
+# named .creature and do not begin as PRAY files), what the line counting the
+# outcomes must say, and whether it is dropped or chosen with the folder
+# chooser.
 FOLDER_CASES = [
     ("a folder with folders in it, dropped", "My Creatures", [
         ("Lilo/norn-2.creature", LILO),
@@ -116,13 +143,32 @@ FOLDER_CASES = [
         ("a/dead.creature", "dead-creature.pray"),
         ("b/notes.txt", "not-pray.txt"),
     ], "1 revived, 0 had nothing to revive, 0 failed. 1 file is not a creature file.", "choose"),
+    ("a folder with two files of one name, an empty and a damaged creature file, dropped",
+     "My Creatures", [
+         ("Broken.CREATURE", "zeroed.creature"),
+         ("empty.creature", "empty.creature"),
+         ("nameless.creature", NAMELESS_OLD_AGE),
+         ("norn-alive.creature", "alive.creature"),
+         ("norn.creature", LILO),
+         ("old/norn.creature", "dead-creature.pray"),
+         ("photo.png", "photo.png"),
+     ], "3 revived, 1 had nothing to revive, 2 failed. 1 file is not a creature file.", "drop"),
 ]
 # A phone's screen, in CSS pixels.
 PHONE = (390, 844)
+# Screenshots of folder cases, by their place in FOLDER_CASES: the file and
+# the height at a desktop's size, and on a phone.
+FOLDER_SCREENSHOTS = {
+    0: {False: ("screenshot-folder.png", 1900), True: ("screenshot-phone-folder.png", 2400)},
+    2: {False: ("screenshot-attention.png", 1400), True: ("screenshot-phone-attention.png", 2400)},
+}
 
 # The kind of failure the page must be told for each file that fails.
 FAILURE_KINDS = {
     "not-pray.txt": "not-pray-file",
+    "photo.png": "not-pray-file",
+    "empty.creature": "not-pray-file",
+    "zeroed.creature": "not-pray-file",
     "not-archive.creature": "not-creature-archive",
     "cut-short.creature": "life-faculty-cut-short",
     "damaged.creature": "damaged-stream",
@@ -151,12 +197,17 @@ CARDS = {
               "time": None, "photo": rgba_from_rgb565(20, 30, 12), "old age": True},
     BARE: {"who": None, "stage": "Life stage: adult", "world": None, "time": None,
            "photo": None, "old age": False},
+    NAMELESS_OLD_AGE: {"who": "A male Ettin (no name given)", "stage": "Life stage: senile",
+                       "world": None, "time": None, "photo": rgba_from_rgb565(20, 30, 12),
+                       "old age": True},
+    NAMELESS_ALIVE: {"who": "A female Norn (no name given)", "stage": "Life stage: adult",
+                     "world": None, "time": None, "photo": LAST_PHOTO_CORNER, "old age": False},
 }
 # The photograph's size.
 PHOTO_SIZE = [119, 139]
 
-# Screenshots left in the site folder: after which case, the file, and the
-# window's height, enough for the top of the page and the newest cards.
+# Screenshots left in the site folder, from the top of the page: after which
+# case, the file, and the window's height, enough for the case's cards.
 SCREENSHOTS = {
     "the example": ("screenshot-example.png", 1240),
     FOUR_OUTCOMES: ("screenshot-outcomes.png", 2600),
@@ -266,6 +317,11 @@ def card_faults(driver, name, item):
              for what, selector in [("who", ".creature .who"), ("stage", ".creature .stage"),
                                     ("world", ".creature .world"), ("old age", ".old-age"),
                                     ("unknown", ".creature .unknown")]}
+    # A name left empty shows as a gap: "Nothing to revive:  is alive."
+    said = [item.find_element(By.CSS_SELECTOR, ".summary").text, *texts["old age"], *texts["who"]]
+    gaps = [text for text in said if "  " in text or text != text.strip() or " ," in text]
+    if gaps:
+        faults.append(f"{name}: a name left out in {gaps}")
     expected = CARDS.get(name)
     if expected is None:
         if texts["old age"]:
@@ -283,9 +339,12 @@ def card_faults(driver, name, item):
     old_age = bool(texts["old age"]) and "died of old age" in texts["old age"][0]
     if old_age != expected["old age"]:
         faults.append(f"{name}: old-age warning {texts['old age']}")
-    plain = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".note .plain")]
-    if old_age and any(LOCUS_MEANING in text for text in plain):
-        faults.append(f"{name}: the old-age warning is followed by {plain}")
+    # Revived, but not done: a card of its own kind.
+    if ("dies-again" in item.get_attribute("class").split()) != expected["old age"]:
+        faults.append(f"{name}: its card's classes are {item.get_attribute('class')!r}")
+    notes = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".note")]
+    if old_age and any(LOCUS_MEANING in text for text in notes):
+        faults.append(f"{name}: the old-age warning is followed by {notes}")
     photo = driver.execute_script(
         "const canvas = arguments[0].querySelector('.creature canvas.photo');"
         "return canvas && [canvas.width, canvas.height,"
@@ -296,37 +355,113 @@ def card_faults(driver, name, item):
     return faults
 
 
-def check_case(driver, inputs, natives, downloads, files, how, revived):
-    """What is wrong with the page's handling of `files`, or "". Appends the
-    files that were revived to `revived`."""
-    before = len(driver.find_elements(By.CSS_SELECTOR, "li.file"))
+def outcome(name):
+    """What the run on input `name` comes to: revived, nothing to revive or failed."""
+    return "failed" if name in FAILURE_KINDS else "unchanged" if name in UNREVIVED else "revived"
+
+
+def tally_words(sources, others):
+    """The line counting the outcomes of the inputs `sources`, beside `others`
+    files that are not creature files."""
+    count = {kind: sum(outcome(name) == kind for name in sources) for kind in ["revived", "unchanged", "failed"]}
+    line = f"{count['revived']} revived, {count['unchanged']} had nothing to revive, {count['failed']} failed."
+    if others == 1:
+        line += " 1 file is not a creature file."
+    elif others:
+        line += f" {others} files are not creature files."
+    return line
+
+
+def unique_name(taken, path):
+    """`path`, or as the page names it where `taken`, a set of names in lower
+    case, holds it already; takes the name."""
+    folder, slash, name = path.rpartition("/")
+    stem, dot, extension = name.rpartition(".")
+    if not (dot and stem):
+        stem, dot, extension = name, "", ""
+    unique, copy = path, 2
+    while unique.lower() in taken:
+        unique = f"{folder}{slash}{stem} ({copy}){dot}{extension}"
+        copy += 1
+    taken.add(unique.lower())
+    return unique
+
+
+def revived_names(chosen, cards):
+    """The download name and the path in the .zip of the revived file of each
+    of `cards`, in order: each card's path inside what was chosen, among
+    `chosen`, every file's. Neither is any file's chosen, nor, regardless
+    of case, another card's."""
+    downloads = {Path(path).name.lower() for path in chosen}
+    zip_paths = {path.lower() for path in chosen}
+    return [(unique_name(downloads, revived_name(Path(path).name)), unique_name(zip_paths, revived_name(path)))
+            for path in cards]
+
+
+def mark_stale(driver):
+    """Marks the cards on the page, which the next choice must take away."""
+    driver.execute_script("for (const item of document.querySelectorAll('li.file')) item.dataset.stale = '';")
+
+
+def wait_for_cards(driver, count):
+    """The `count` cards of the choice just made, once all are done and
+    counted, or a fault: a card of the choice before still shown, say."""
+    done = "li.file.revived, li.file.unchanged, li.file.failed"
+    try:
+        WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(
+            lambda d: not d.find_elements(By.CSS_SELECTOR, "li.file[data-stale]")
+            and len(d.find_elements(By.CSS_SELECTOR, done)) == count
+            and d.find_element(By.ID, "tally-result").text)
+    except TimeoutException:
+        stale = len(driver.find_elements(By.CSS_SELECTOR, "li.file[data-stale]"))
+        shown = len(driver.find_elements(By.CSS_SELECTOR, done))
+        return None, f"{shown} cards done, not {count}, {stale} of the choice before still shown"
+    return driver.find_elements(By.CSS_SELECTOR, "li.file"), ""
+
+
+def check_case(driver, inputs, natives, downloads, files, how, phone):
+    """What is wrong with the page's handling of `files`, given in place of
+    the choice before, or ""."""
+    mark_stale(driver)
     give_files(driver, [str(inputs / f) for f in files], how)
-    WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(
-        lambda d: len(d.find_elements(By.CSS_SELECTOR, "li.file.revived, li.file.unchanged, li.file.failed")) >=
-        before + len(files))
-    # In the order given, after the cards before, however the workers finished.
-    items = driver.find_elements(By.CSS_SELECTOR, "li.file")[before:]
-    return "; ".join(fault for name, item in zip(files, items)
-                     for fault in item_faults(driver, inputs, natives, downloads, name, name, item, revived))
+    items, fault = wait_for_cards(driver, len(files))
+    if fault:
+        return fault
+    result = driver.find_element(By.ID, "tally-result").text
+    faults = [] if result == tally_words(files, 0) else [f"the outcomes are counted as {result!r}"]
+    # In the order given, however the workers finished; each under its
+    # name, the folders it came from unknown to the page.
+    names = [Path(f).name for f in files]
+    revived = []
+    for name, path, item, (download, zip_path) in zip(files, names, items, revived_names(names, names)):
+        faults += item_faults(driver, inputs, natives, downloads, name, path, item, download, zip_path, revived)
+    faults += [attention_faults(driver, list(zip(names, files))), zip_faults(driver, downloads, revived),
+               width_faults(driver, phone)]
+    return "; ".join(fault for fault in faults if fault)
 
 
-def item_faults(driver, inputs, natives, downloads, name, path, item, revived):
+def item_faults(driver, inputs, natives, downloads, name, path, item, download_name, zip_path, revived):
     """What is wrong with list item `item`, the card of a copy of input `name`
-    given as `path`. Appends the path of a revived file and the filter's
-    output for it to `revived`."""
+    given as `path`, whose revived file must be offered as `download_name`.
+    Appends its path in the .zip and the filter's output for it to
+    `revived`."""
     faults = []
     status, stdout, stderr = natives[name]
     shown_name = item.find_element(By.CSS_SELECTOR, ".name").text
     if shown_name != path:
         faults.append(f"{path}: shown as {shown_name!r}")
-    # All the run wrote, exactly: its standard error, or, where a run that
-    # succeeded shows its notes, their texts.
-    shown = item.find_elements(By.CSS_SELECTOR, ".stderr") or \
-        (item.find_elements(By.CSS_SELECTOR, ".note .exact") if status == 0 else [])
+    # All the run wrote, exactly, inside a details that starts closed.
+    shown = item.find_elements(By.CSS_SELECTOR, "details.written:not([open]) > .stderr")
     exact = "".join(e.get_attribute("textContent") + "\n" for e in shown)
     if exact != stderr:
-        faults.append(f"{name}: shows {exact!r}, the filter wrote {stderr!r}")
-    if not item.find_element(By.CSS_SELECTOR, ".summary").text:
+        faults.append(f"{name}: shows {exact!r} in its details, the filter wrote {stderr!r}")
+    if stderr and (any(e.is_displayed() for e in shown) or stderr.splitlines()[0] in item.text):
+        faults.append(f"{name}: the filter's report is shown unfolded")
+    if [e.text for e in item.find_elements(By.CSS_SELECTOR, "details.written > summary")] != \
+            (["Details for someone helping you"] if stderr else []):
+        faults.append(f"{name}: its details are not labelled for someone helping")
+    said = item.find_element(By.CSS_SELECTOR, ".summary").text
+    if not said:
         faults.append(f"{name}: no summary")
     faults += card_faults(driver, name, item)
     links = item.find_elements(By.CSS_SELECTOR, "a.download")
@@ -343,16 +478,18 @@ def item_faults(driver, inputs, natives, downloads, name, path, item, revived):
             faults += cut_short_faults(item, incomplete_words(inputs / name))
         return faults
     if name in UNREVIVED:
-        said = item.find_element(By.CSS_SELECTOR, ".summary").text
         if not said.startswith(UNREVIVED[name]):
             faults.append(f"{name}: says {said!r}, not {UNREVIVED[name]!r}")
         if links:
             faults.append(f"{name}: a download of a file with nothing revived")
         return faults
-    revived.append((path, stdout))
-    download_name = revived_name(Path(path).name)
+    if name in REVIVED and not said.startswith(REVIVED[name]):
+        faults.append(f"{name}: says {said!r}, not {REVIVED[name]!r}")
+    revived.append((zip_path, stdout))
     if len(links) != 1 or links[0].get_attribute("download") != download_name:
         return faults + [f"{path}: no download named {download_name}"]
+    if links[0].text != f"Download {download_name}":
+        faults.append(f"{path}: its download says {links[0].text!r}")
     folder = Path(tempfile.mkdtemp(dir=downloads))
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": str(folder)})
@@ -403,27 +540,43 @@ def axe_faults(driver):
     return "; ".join(violations)
 
 
-def unique_name(taken, path):
-    """As the page names a second file of the same path in the .zip."""
-    folder, slash, name = path.rpartition("/")
-    stem, dot, extension = name.rpartition(".")
-    if not (dot and stem):
-        stem, dot, extension = name, "", ""
-    unique, copy = path, 2
-    while unique in taken:
-        unique = f"{folder}{slash}{stem} ({copy}){dot}{extension}"
-        copy += 1
-    return unique
+def attention_faults(driver, cards):
+    """What is wrong with the links to the files that need the player, beside
+    the line counting the outcomes, or "": one for each of `cards` (the path
+    shown and the input it is a copy of, in the order of the cards) that
+    failed or died of old age, in that order, each to its card's heading,
+    which the first link's click takes the focus to, in sight."""
+    want = [(index, f"{path}: could not be revived" if outcome(source) == "failed"
+             else f"{path}: revived, but will die again of old age")
+            for index, (path, source) in enumerate(cards)
+            if outcome(source) == "failed" or CARDS.get(source, {}).get("old age")]
+    box = driver.find_element(By.ID, "attention")
+    links = box.find_elements(By.CSS_SELECTOR, "a") if box.is_displayed() else []
+    if [link.text for link in links] != [words for _, words in want]:
+        return f"the files that need the player are {[link.text for link in links]}, not {[w for _, w in want]}"
+    headings = [e.get_attribute("id") for e in driver.find_elements(By.CSS_SELECTOR, "li.file .name")]
+    targets = [link.get_attribute("href").rpartition("#")[2] for link in links]
+    if targets != [headings[index] for index, _ in want]:
+        return f"the links lead to {targets}, not {[headings[index] for index, _ in want]}"
+    if not links:
+        return ""
+    links[0].click()
+    focused = driver.execute_script(
+        "const focused = document.activeElement, box = focused.getBoundingClientRect();"
+        "return [focused.id, box.top >= 0 && box.top < window.innerHeight];")
+    return "" if focused == [targets[0], True] else f"the first link's click leaves the focus on {focused}"
 
 
-def check_zip(driver, downloads, revived):
-    """What is wrong with the .zip of all revived files, or "": it must hold
-    each file the page revived, in the order given, under its path, as the
-    native filter writes it."""
+def zip_faults(driver, downloads, revived):
+    """What is wrong with the .zip of all revived files, or "": offered once
+    two files or more are revived, it must hold each, in the order given,
+    under its path in `revived`, as the native filter writes it."""
     button = driver.find_element(By.ID, "zip-button")
+    if len(revived) < 2:
+        return "a .zip is offered" if button.is_displayed() else ""
     if not button.is_displayed():
         return "no button for all revived files"
-    if str(len(revived)) not in button.text:
+    if button.text != f"Download all {len(revived)} revived files as one .zip":
         return f"the button says {button.text!r} after {len(revived)} revived files"
     folder = Path(tempfile.mkdtemp(dir=downloads))
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
@@ -432,19 +585,41 @@ def check_zip(driver, downloads, revived):
     zipped = downloaded(folder, "revived-creatures.zip")
     if zipped is None:
         return "no revived-creatures.zip"
-    zip_path = folder / "revived-creatures.zip"
-    with zipfile.ZipFile(zip_path) as archive:
+    with zipfile.ZipFile(folder / "revived-creatures.zip") as archive:
         entries = [(info.filename, archive.read(info)) for info in archive.infolist()]
-    taken = {}
-    expected = []
-    for path, output in revived:
-        unique = unique_name(taken, revived_name(path))
-        taken[unique] = True
-        expected.append((unique, output))
-    if [n for n, _ in entries] != [n for n, _ in expected]:
-        return f"the .zip holds {[n for n, _ in entries]}, not {[n for n, _ in expected]}"
-    wrong = [n for (n, data), (_, want) in zip(entries, expected) if data != want]
+    if [n for n, _ in entries] != [n for n, _ in revived]:
+        return f"the .zip holds {[n for n, _ in entries]}, not {[n for n, _ in revived]}"
+    wrong = [n for (n, data), (_, want) in zip(entries, revived) if data != want]
     return f"{wrong} differ from the filter's standard output" if wrong else ""
+
+
+def width_faults(driver, phone):
+    """What is wider than the window, or "": on a phone's screen, nothing may be."""
+    width = driver.execute_script("return document.documentElement.scrollWidth")
+    screen = PHONE[0] if phone else driver.execute_script("return window.innerWidth")
+    return f"the page is {width} px wide on a screen of {screen}" if width > screen else ""
+
+
+def check_start_again(driver, inputs, natives, downloads, phone):
+    """What is wrong with Start again, or "": pressed while files are being
+    revived, it must clear the cards, the count, the links and the .zip, take
+    the focus back to the file chooser, and let the next choice show alone."""
+    mark_stale(driver)
+    give_files(driver, [str(inputs / f) for f in [LILO, OLD_AGE, "dead-creature.pray", INCOMPLETE]], "pick")
+    button = driver.find_element(By.ID, "start-again")
+    WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(lambda d: button.is_displayed())
+    button.click()
+    left = driver.execute_script(
+        "const shown = (id) => !document.getElementById(id).closest('[hidden]');"
+        "return [...['tally-progress', 'attention', 'download-all', 'start-again'].filter(shown),"
+        " ...(document.getElementById('tally-result').textContent ? ['tally-result'] : []),"
+        " ...(document.querySelector('li.file') ? ['cards'] : [])];")
+    focused = driver.execute_script("return document.activeElement.id")
+    faults = [f"{left} left after Start again"] if left else []
+    if focused != "picker":
+        faults.append(f"the focus is on {focused!r}, not the file chooser")
+    faults.append(check_case(driver, inputs, natives, downloads, ["alive.creature"], "pick", phone))
+    return "; ".join(fault for fault in faults if fault)
 
 
 def make_folder(inputs, root, name, files):
@@ -468,13 +643,14 @@ def drop_folder(driver, folder):
         driver.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
 
 
-def check_folder(driver, inputs, natives, downloads, folder, files, tally, give):
+def check_folder(driver, inputs, natives, downloads, folder, files, tally, give, phone):
     """What is wrong with the page's handling of `folder`, which holds
     `files` and is given by calling `give`, on a page with nothing else in
     it, or "": the line counting the outcomes must say `tally`; each file of
-    the folder that is PRAY has its card, in the order of `files` and under
-    its path, and only those; and the .zip holds the revived files under
-    their paths."""
+    the folder that is named .creature, in any case, or begins as a PRAY
+    file has its card, in the order of `files` and under its path, and only
+    those; and the .zip holds the revived files under their paths inside
+    the folder, so that it unpacks into the folder itself."""
     give()
     result = driver.find_element(By.ID, "tally-result")
     try:
@@ -482,37 +658,41 @@ def check_folder(driver, inputs, natives, downloads, folder, files, tally, give)
     except TimeoutException:
         return "the outcomes are never counted"
     faults = [] if result.text == tally else [f"the outcomes are counted as {result.text!r}, not {tally!r}"]
-    cards = [(f"{folder.name}/{path}", source) for path, source in files
-             if FAILURE_KINDS.get(source) != "not-pray-file"]
+    cards = [(path, source) for path, source in files
+             if path.lower().endswith(".creature") or (inputs / source).read_bytes()[:4] == b"PRAY"]
     items = [item for item in driver.find_elements(By.CSS_SELECTOR, "li.file") if item.is_displayed()]
     shown = [item.find_element(By.CSS_SELECTOR, ".name").text for item in items]
-    if shown != [path for path, _ in cards]:
-        return "; ".join(faults + [f"the cards are {shown}, not {[path for path, _ in cards]}"])
+    paths = [f"{folder.name}/{path}" for path, _ in cards]
+    if shown != paths:
+        return "; ".join(faults + [f"the cards are {shown}, not {paths}"])
     revived = []
-    for (path, source), item in zip(cards, items):
-        faults += item_faults(driver, inputs, natives, downloads, source, path, item, revived)
-    if len(revived) > 1:
-        faults.append(check_zip(driver, downloads, revived))
+    names = revived_names([path for path, _ in files], [path for path, _ in cards])
+    for (path, source), shown_path, item, (download, zip_path) in zip(cards, paths, items, names):
+        faults += item_faults(driver, inputs, natives, downloads, source, shown_path, item, download, zip_path,
+                              revived)
+    faults += [attention_faults(driver, list(zip(paths, [source for _, source in cards]))),
+               zip_faults(driver, downloads, revived), width_faults(driver, phone)]
     return "; ".join(fault for fault in faults if fault)
 
 
-def check_phone(driver, url, site):
+def emulate_phone(driver, height):
+    """Has the page shown as on a phone's screen, `height` CSS pixels of it."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": PHONE[0], "height": height, "deviceScaleFactor": 1, "mobile": True})
+
+
+def check_first_screen(driver, url, site):
     """What is wrong with the page's first screen on a phone of 390 x 844
     CSS pixels, or "": the drop zone and both choosers must be inside it,
     nothing wider than it, and the guide after them."""
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": 1, "mobile": True})
-    try:
-        driver.get(url)
-        boxes = driver.execute_script(
-            "const box = (selector) => { const r = document.querySelector(selector).getBoundingClientRect();"
-            " return [r.left, r.top, r.right, r.bottom]; };"
-            "return { 'the drop zone': box('#drop-zone'), 'Choose files': box('label[for=picker]'),"
-            " 'Choose a folder': box('label[for=folder-picker]'), guide: box('.guide'),"
-            " page: [0, 0, document.documentElement.scrollWidth, 0] };")
-        driver.save_screenshot(str(site / "screenshot-phone.png"))
-    finally:
-        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.get(url)
+    boxes = driver.execute_script(
+        "const box = (selector) => { const r = document.querySelector(selector).getBoundingClientRect();"
+        " return [r.left, r.top, r.right, r.bottom]; };"
+        "return { 'the drop zone': box('#drop-zone'), 'Choose files': box('label[for=picker]'),"
+        " 'Choose a folder': box('label[for=folder-picker]'), guide: box('.guide'),"
+        " page: [0, 0, document.documentElement.scrollWidth, 0] };")
+    driver.save_screenshot(str(site / "screenshot-phone.png"))
     faults = [f"{what} is at {box}, outside the first screen"
               for what, box in boxes.items() if what != "guide"
               and not (box[0] >= 0 and box[1] >= 0 and box[2] <= PHONE[0] and box[3] <= PHONE[1])]
@@ -539,10 +719,13 @@ def check_refused_worker(driver, url, inputs, site):
 
 def main():
     site, native, inputs, example = (Path(arg).resolve() for arg in sys.argv[1:5])
-    shutil.copyfile(example, inputs / "dead-creature.pray")
-    shutil.copyfile(example, inputs / SPECIAL_NAME)
+    (inputs / EXAMPLE_COPY).parent.mkdir(exist_ok=True)
+    for copy in ["dead-creature.pray", SPECIAL_NAME, EXAMPLE_COPY]:
+        shutil.copyfile(example, inputs / copy)
     natives = {name: native_run(native, inputs / name)
                for _, files, _ in CASES for name in files}
+    natives.update({source: native_run(native, inputs / source)
+                    for _, _, files, _, _ in FOLDER_CASES for _, source in files})
     natives["huge.pray"] = (1, b"", "Error: out of memory\n")
 
     server = http.server.ThreadingHTTPServer(
@@ -561,10 +744,32 @@ def main():
         else:
             passed += 1
 
+    def screenshot(name, height, phone):
+        """The page from its top, `height` CSS pixels of it, into the site folder."""
+        if phone:
+            emulate_phone(driver, height)
+        else:
+            driver.set_window_size(1000, height)
+        driver.execute_script("window.scrollTo(0, 0)")
+        driver.save_screenshot(str(site / name))
+        if phone:
+            emulate_phone(driver, PHONE[1])
+        else:
+            driver.set_window_size(1000, 800)
+
+    served_url = f"http://127.0.0.1:{server.server_port}/index.html"
+    # Where the page is opened from and at what size: the first place alone
+    # takes the case too large for memory, the screenshots at a desktop's
+    # size and the refused worker.
+    places = [("from disk", (site / "index.html").as_uri(), False, True),
+              ("served", served_url, False, False),
+              ("served, on a phone", served_url, True, False)]
     try:
-        places = [("from disk", (site / "index.html").as_uri(), True),
-                  ("served", f"http://127.0.0.1:{server.server_port}/index.html", False)]
-        for place, url, first in places:
+        for place, url, phone, first in places:
+            if phone:
+                emulate_phone(driver, PHONE[1])
+                report(f"{place}: the drop zone and choosers are in the first screen",
+                       check_first_screen(driver, url, site))
             driver.get(url)
             WebDriverWait(driver, 30).until(
                 lambda d: d.execute_script("return document.readyState") == "complete")
@@ -575,32 +780,16 @@ def main():
             focused = driver.execute_script("return document.activeElement.id")
             report(f"{place}: the file picker takes the keyboard's focus",
                    "" if focused == "picker" else f"the first Tab focuses {focused!r}")
-            revived = []
+            # Each case in place of the one before.
             for what, files, how in CASES + ([OUT_OF_MEMORY_CASE] if first else []):
-                before = len(driver.find_elements(By.CSS_SELECTOR, "li.file"))
-                faults = [check_case(driver, inputs, natives, downloads, files, how, revived)]
-                checked = what
-                if what == FOUR_OUTCOMES:
-                    checked += ", the .zip of the revived files and axe-core's verdict"
-                    faults += [check_zip(driver, downloads, revived), axe_faults(driver)]
-                report(f"{place}: {checked}{' (dropped)' if how == 'drop' else ''}",
+                faults = [check_case(driver, inputs, natives, downloads, files, how, phone), axe_faults(driver)]
+                report(f"{place}: {what}{' (dropped)' if how == 'drop' else ''}, and axe-core's verdict",
                        "; ".join(fault for fault in faults if fault))
-                if what == "the example":
-                    shown = driver.find_element(By.ID, "download-all").is_displayed()
-                    report(f"{place}: no .zip button for one revived file",
-                           "the button is shown" if shown else "")
                 if first and what in SCREENSHOTS:
-                    screenshot, height = SCREENSHOTS[what]
-                    driver.set_window_size(1000, height)
-                    # The case's cards, from the first, or the top of the
-                    # page where they are all the page holds.
-                    driver.execute_script(
-                        "arguments[0] ? document.querySelectorAll('li.file')[arguments[0]].scrollIntoView()"
-                        " : window.scrollTo(0, 0)", before)
-                    driver.save_screenshot(str(site / screenshot))
-                    driver.set_window_size(1000, 800)
-            report(f"{place}: a .zip of all revived files", check_zip(driver, downloads, revived))
-            report(f"{place}: axe-core finds nothing wrong with every card", axe_faults(driver))
+                    screenshot(*SCREENSHOTS[what], False)
+            report(f"{place}: Start again while files are revived, and axe-core's verdict",
+                   "; ".join(fault for fault in [check_start_again(driver, inputs, natives, downloads, phone),
+                                                 axe_faults(driver)] if fault))
             problem = driver.find_element(By.ID, "problem")
             report(f"{place}: no problem shown", "" if not problem.is_displayed() else problem.text)
             requests = network_requests(driver)
@@ -609,27 +798,24 @@ def main():
                    "" if not requests and served == 0 else f"{requests}, {served} served")
             errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
             report(f"{place}: no errors in the console", "; ".join(e[:300] for e in errors))
-            for what, name, files, tally, how in FOLDER_CASES:
+            for index, (what, name, files, tally, how) in enumerate(FOLDER_CASES):
                 folder = make_folder(inputs, Path(tempfile.mkdtemp(prefix="folder-")), name, files)
                 driver.get(url)
                 network_requests(driver)
                 served_at_load = CountingHandler.requests
                 give = (lambda: drop_folder(driver, folder)) if how == "drop" else \
                     (lambda: driver.find_element(By.ID, "folder-picker").send_keys(str(folder)))
-                faults = [check_folder(driver, inputs, natives, downloads, folder, files, tally, give),
+                faults = [check_folder(driver, inputs, natives, downloads, folder, files, tally, give, phone),
                           axe_faults(driver)]
                 requests = network_requests(driver)
                 if requests or CountingHandler.requests > served_at_load:
                     faults.append(f"network requests {requests}")
-                report(f"{place}: {what}, the .zip under the folder's paths and axe-core's verdict",
+                report(f"{place}: {what}, the .zip under the paths inside the folder and axe-core's verdict",
                        "; ".join(fault for fault in faults if fault))
-                if first and how == "drop":
-                    driver.set_window_size(1000, 1900)
-                    driver.execute_script("window.scrollTo(0, 0)")
-                    driver.save_screenshot(str(site / "screenshot-folder.png"))
-                    driver.set_window_size(1000, 800)
-            report(f"{place}: on a phone the drop zone and choosers are in the first screen",
-                   check_phone(driver, url, site))
+                if (first or phone) and index in FOLDER_SCREENSHOTS:
+                    screenshot(*FOLDER_SCREENSHOTS[index][phone], phone)
+            if phone:
+                driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             if first:
                 report(f"{place}: a refused worker is met with what to do",
                        check_refused_worker(driver, url, inputs, site))

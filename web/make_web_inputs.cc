@@ -5,14 +5,18 @@
 // whose record is cut short, one whose record follows bytes 0xFF, a file
 // that decodes to more memory than the page may use, three exports as the
 // game writes them: Lilo with every block and tag, a creature that died of
-// old age, and one without an information block or photographs; and Lilo's
-// export cut short inside its 5th block.
+// old age, and one without an information block or photographs; two exports
+// whose name tag is empty, one that died of old age and one alive; Lilo's
+// export cut short inside its 5th block, and with its first bytes zeroed; an
+// empty file; and a PNG image, which a player may pick by mistake.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "export_fixtures.h"
 #include "fixtures.h"
@@ -63,6 +67,44 @@ Bytes cut_inside_block(Bytes file, std::size_t block_index) {
   return file;
 }
 
+/// How many bytes of Lilo's export its damaged copy has zeroed, the PRAY
+/// magic among them, as a failing disk leaves a file.
+constexpr std::size_t ZEROED_SIZE = 64;
+
+/// `file` with its first ZEROED_SIZE bytes zeroed.
+Bytes zeroed_start(Bytes file) {
+  std::fill_n(file.begin(), ZEROED_SIZE, 0);
+  return file;
+}
+
+/// A PNG chunk: its data's size, its type, its data, then the CRC-32 of type
+/// and data, the numbers big-endian.
+Bytes png_chunk(std::string_view type, const Bytes& data) {
+  const auto big_endian = [](std::uint32_t value) {
+    return Bytes{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  };
+  const Bytes typed = concat({bytes_of(type), data});
+  return concat({big_endian(static_cast<std::uint32_t>(data.size())), typed,
+                 big_endian(static_cast<std::uint32_t>(
+                     crc32(0, typed.data(), static_cast<uInt>(typed.size()))))});
+}
+
+/// A PNG image of one grey pixel.
+Bytes png_image() {
+  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // 1 x 1, 8-bit greyscale, deflate, no filter, no interlace.
+  const Bytes header = {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0};
+  // A row: its filter byte, then its pixel.
+  const Bytes row = {0, 0x80};
+  Bytes packed(compressBound(static_cast<uLong>(row.size())));
+  uLongf packed_size = static_cast<uLongf>(packed.size());
+  compress(packed.data(), &packed_size, row.data(), static_cast<uLong>(row.size()));
+  packed.resize(packed_size);
+  return concat({signature, png_chunk("IHDR", header), png_chunk("IDAT", packed),
+                 png_chunk("IEND", {})});
+}
+
 /// Writes `bytes` to `path`; returns whether it worked.
 bool write_file(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream file(path, std::ios::binary);
@@ -96,6 +138,15 @@ int main(int argc, char** argv) {
   bare.integers.clear();
   bare.strings.clear();
   bare.photos.clear();
+  ExportShape nameless_old_age = old_age;
+  nameless_old_age.moniker = "052-dusk-p4m8r-qq2zt-7yy3b-kk0ve";
+  nameless_old_age.strings = {{"Creature Name", ""}};
+  ExportShape nameless_alive = lilo_export();
+  nameless_alive.moniker = "029-fern-w6c2n-hb8lk-3tt5s-zz9qa";
+  nameless_alive.payload =
+      creature_payload(CreatureShape{.state = 1, .locus_bits = 0, .life_stage = 4});
+  nameless_alive.integers = {{"Creature Life Stage", 4}, {"Gender", 2}, {"Genus", 1}};
+  nameless_alive.strings = {{"Creature Name", ""}};
 
   const std::pair<std::string, Bytes> inputs[] = {
       {"alive.creature",
@@ -121,7 +172,12 @@ int main(int argc, char** argv) {
       {lilo_export().moniker + ".creature", exported_creature(lilo_export())},
       {old_age.moniker + ".creature", exported_creature(old_age)},
       {bare.moniker + ".creature", exported_creature(bare)},
+      {nameless_old_age.moniker + ".creature", exported_creature(nameless_old_age)},
+      {nameless_alive.moniker + ".creature", exported_creature(nameless_alive)},
       {"incomplete.creature", cut_inside_block(exported_creature(lilo_export()), CUT_BLOCK_INDEX)},
+      {"zeroed.creature", zeroed_start(exported_creature(lilo_export()))},
+      {"empty.creature", {}},
+      {"photo.png", png_image()},
   };
   for (const auto& [name, bytes] : inputs) {
     if (!write_file(folder / name, bytes)) {
