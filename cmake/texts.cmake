@@ -14,15 +14,13 @@ foreach(index RANGE ${last_key})
   string(JSON key MEMBER "${english}" revive ${index})
   list(APPEND keys ${key})
 endforeach()
-string(JSON page_count LENGTH "${english}" page)
-set(page_keys)
-if(page_count GREATER 0)
-  math(EXPR last_page_key "${page_count} - 1")
-  foreach(index RANGE ${last_page_key})
-    string(JSON key MEMBER "${english}" page ${index})
-    list(APPEND page_keys ${key})
-  endforeach()
-endif()
+string(JSON failure_count LENGTH "${english}" page failures)
+math(EXPR last_failure "${failure_count} - 1")
+set(page_failure_kinds)
+foreach(index RANGE ${last_failure})
+  string(JSON kind MEMBER "${english}" page failures ${index})
+  list(APPEND page_failure_kinds ${kind})
+endforeach()
 
 # `text` as a C++ string literal, every byte escaped, so that the header is
 # ASCII whatever the compiler takes its source as.
@@ -38,9 +36,9 @@ foreach(key IN LISTS keys)
   string(APPEND enumerators "  ${key},\n")
   string(APPEND key_literals "    \"${key}\",\n")
 endforeach()
-set(page_key_literals)
-foreach(key IN LISTS page_keys)
-  string(APPEND page_key_literals "    \"${key}\",\n")
+set(failure_kind_literals)
+foreach(kind IN LISTS page_failure_kinds)
+  string(APPEND failure_kind_literals "    \"${kind}\",\n")
 endforeach()
 
 set(catalogs_cpp)
@@ -60,11 +58,10 @@ foreach(path IN LISTS CATALOGS)
     string(APPEND catalogs_cpp "         ${literal},\n")
   endforeach()
   string(APPEND catalogs_cpp "     }}},\n")
-  string(JSON page ERROR_VARIABLE missing GET "${catalog}" page)
-  if(missing)
-    set(page "{}")
-  endif()
-  string(APPEND catalogs_js "  ${code}: ${page},\n")
+  # The page takes the language's name and its own texts.
+  string(JSON shown REMOVE "${catalog}" revive)
+  string(JSON shown REMOVE "${shown}" guide)
+  string(APPEND catalogs_js "  ${code}: ${shown},\n")
 endforeach()
 
 file(WRITE ${HEADER} "// pray-revive's texts in every language, made by cmake/texts.cmake from
@@ -86,10 +83,9 @@ inline constexpr std::size_t TEXT_COUNT = ${key_count};
 inline constexpr std::array<std::string_view, TEXT_COUNT> TEXT_KEYS = {{
 ${key_literals}}};
 
-/// The keys of the page's texts.
-inline constexpr std::string_view PAGE_TEXT_KEYS[] = {
-${page_key_literals}    \"\",
-};
+/// The kinds of failure the page has words for.
+inline constexpr std::string_view PAGE_FAILURE_KINDS[] = {
+${failure_kind_literals}};
 
 /// One language's texts: its code (the catalog's name), its own name for
 /// itself, and each Text, English where it lacks one.
@@ -111,7 +107,8 @@ ${catalogs_cpp}};
 ")
 
 file(WRITE ${SCRIPT} "// The page's texts in every language, made by cmake/texts.cmake from
-// texts/*.json: edit those, not this. English is the first.
+// texts/*.json: edit those, not this. English is the first, and the
+// fallback of every text another one lacks.
 const CATALOGS = {
 ${catalogs_js}};
 ")

@@ -18,28 +18,52 @@ def fields(text):
     return sorted(FIELD.findall(text))
 
 
+PLURAL_CATEGORIES = {"zero", "one", "two", "few", "many", "other"}
+
+
+def is_plural(value):
+    """Whether `value` holds the forms of a text by plural category, which
+    each language has its own of: "other" always."""
+    return isinstance(value, dict) and value.keys() <= PLURAL_CATEGORIES and "other" in value
+
+
+def leaves(value, path=""):
+    """The texts of `value` by their dotted paths: a plural's forms stand as
+    one text each under its path, to be compared with the English "other"."""
+    if isinstance(value, str):
+        return {path: [value]}
+    if is_plural(value):
+        return {path: [form for key, form in value.items() if key != "other"] + [value["other"]]}
+    items = value.items() if isinstance(value, dict) else enumerate(value)
+    found = {}
+    for key, inner in items:
+        found.update(leaves(inner, f"{path}.{key}" if path else str(key)))
+    return found
+
+
 def guide_texts(catalog):
-    guide = catalog.get("guide", {})
-    texts = {key: value for key, value in guide.items() if isinstance(value, str)}
-    texts["Lines"] = "\n".join(guide.get("Lines", []))
-    return texts
+    guide = dict(catalog.get("guide", {}))
+    guide["Lines"] = "\n".join(guide.get("Lines", []))
+    return guide
 
 
 def faults_of(english, catalog, name):
     if not catalog.get("language"):
         yield f"{name}: no language name"
     for section in ("revive", "page"):
-        wanted, given = english[section], catalog.get(section, {})
-        yield from section_faults(wanted, given, f"{name} {section}")
+        yield from section_faults(english[section], catalog.get(section, {}), f"{name} {section}")
     yield from section_faults(guide_texts(english), guide_texts(catalog), f"{name} guide")
 
 
 def section_faults(wanted, given, where):
-    for key in wanted:
+    wanted, given = leaves(wanted), leaves(given)
+    for key, forms in wanted.items():
         if key not in given:
             yield f"{where}: no text {key}"
-        elif fields(given[key]) != fields(wanted[key]):
-            yield f"{where}: {key} has the fields {fields(given[key])}, not {fields(wanted[key])}"
+            continue
+        for form in given[key]:
+            if fields(form) != fields(forms[-1]):
+                yield f"{where}: {key} has the fields {fields(form)}, not {fields(forms[-1])}"
     for key in given:
         if key not in wanted:
             yield f"{where}: {key} is no text of the English catalog"

@@ -9,114 +9,32 @@
 // a .zip, under their folders. A new choice of files takes the place of the
 // one before, as Start again does.
 
-/** Every text the page shows, its own and index.html's, in English. A field
- * in braces is filled in by `text`; an entry of several forms is picked by
- * its caller: by a count's plural category (Intl.PluralRules, `other` where
- * a category has no form of its own), by a creature's gender, by a number's
- * ordinal category, or by its place in a list. */
-const TEXTS = {
-  title: 'pray-resurrect: bring a dead creature back to life',
-  heading: 'Bring a dead creature back to life',
-  intro: 'Give this page a creature file (a PRAY file, such as {example}) whose creature has died, ' +
-    'or your whole {myCreatures} folder. It changes each dead creature to alive, clears its death ' +
-    'trigger and gives you the revived files to download. Your own files are never changed.',
-  exampleFile: 'Norn.creature',
-  myCreatures: 'My Creatures',
-  dropHere: 'Drop creature files or a folder here, or',
-  chooseFiles: 'Choose files…',
-  chooseFolder: 'Choose a folder…',
-  chooserHint: 'A folder brings every file in it, its subfolders too. Each new choice takes the ' +
-    'place of the one before.',
-  private: '{nothingUploaded} Your files are read and revived here, in your browser, and never ' +
-    'leave your computer. Once this page has loaded it makes no network requests at all; it works ' +
-    'offline too.',
-  nothingUploaded: 'Nothing is uploaded.',
-  guideTitle: 'Back into the game',
-  guideFiles: 'Your exported creatures are files in the game’s {myCreatures} folder. Give this ' +
-    'page a copy of the dead creature’s file, or of the whole folder.',
-  guideImport: 'Put the revived file in {myCreatures} and import it in the game as you would any ' +
-    'exported creature.',
-  guideKeep: 'Keep the original file.',
-  guideAgain: 'If it dies again, this is why: old age, which this page warns of and reviving cannot ' +
-    'undo, or whatever else is still in the creature’s body.',
-  guideCard: 'For each file the page shows which creature it holds: its name, kind, life stage, ' +
-    'home world and photograph.',
+/** The language the page speaks: the one asked for in the address
+ * (`?lang=de`), else the first of the browser's that the page has a catalog
+ * of (texts.js), else English. */
+function chosenLanguage() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  for (const tag of [asked, ...(navigator.languages ?? [navigator.language])]) {
+    const code = tag?.toLowerCase().split(/[-_]/)[0];
+    if (code && Object.hasOwn(CATALOGS, code)) return code;
+  }
+  return 'en';
+}
 
-  filesDone: 'Files done',
-  progress: { one: '{done} of {count} file done…', other: '{done} of {count} files done…' },
-  tally: '{revived}, {unchanged}, {failed}.',
-  tallyWithOthers: '{outcomes} {others}',
-  tallyRevived: { other: '{count} revived' },
-  tallyUnchanged: { other: '{count} had nothing to revive' },
-  tallyFailed: { other: '{count} failed' },
-  tallyOthers: { one: '{count} file is not a creature file.', other: '{count} files are not creature files.' },
-  attentionTitle: 'These files need you:',
-  attentionFailed: '{path}: could not be revived',
-  attentionOldAge: '{path}: revived, but will die again of old age',
-  downloadAll: { other: 'Download all {count} revived files as one .zip' },
-  zipHint: 'Unpacked into the folder you chose, such as {myCreatures}, it puts each revived file ' +
-    'beside its original.',
-  zipName: 'revived-creatures.zip',
-  startAgain: 'Start again',
+/** Every text the page shows, its own and index.html's, in the page's
+ * language, from its catalog in texts/ (English where it lacks one). A
+ * field in braces is filled in by `text`; an entry of several forms is
+ * picked by its caller: by a count's plural category (Intl.PluralRules,
+ * `other` where a category has no form of its own), by a creature's
+ * gender, or by its place in a list. */
+const LANGUAGE = chosenLanguage();
+document.documentElement.lang = LANGUAGE;
+const TEXTS = CATALOGS[LANGUAGE].page;
+const ENGLISH = CATALOGS.en.page;
 
-  reviving: 'Reviving…',
-  noInformation: 'This file has no information block, so the creature’s name, kind and home are ' +
-    'not known.',
-  whoNamed: '{name}, {kind}',
-  whoUnnamed: '{kind} (no name given)',
-  whoUnknown: 'A creature (no name given)',
-  kinds: {
-    norn: 'a Norn', 'norn-male': 'a male Norn', 'norn-female': 'a female Norn',
-    grendel: 'a Grendel', 'grendel-male': 'a male Grendel', 'grendel-female': 'a female Grendel',
-    ettin: 'an Ettin', 'ettin-male': 'a male Ettin', 'ettin-female': 'a female Ettin',
-    geat: 'a Geat', 'geat-male': 'a male Geat', 'geat-female': 'a female Geat',
-    male: 'a male creature', female: 'a female creature',
-  },
-  lifeStage: 'Life stage: {stage}',
-  lifeStages: ['baby', 'child', 'adolescent', 'youth', 'adult', 'old', 'senile'],
-  homeWorld: 'Home world: {world}',
-  exported: 'Exported {time}',
-  thisCreature: 'this creature',
-
-  revivedOne: 'Done: {who} is alive in the revived file below.',
-  revivedAll: 'Done: every dead creature in this file is alive in the revived file below.',
-  revivedOldAge: 'Revived, but {who} will die again as soon as the game runs.',
-  oldAge: 'The game ends a creature’s life whenever its life stage is 7 or more, and {who} died of ' +
-    'old age: {pronoun} will die again as soon as the game runs. The revived file is still yours to ' +
-    'download.',
-  pronouns: { male: 'he', female: 'she', unknown: 'it' },
-  notDead: 'This creature was not dead (state {state}); its state is unchanged.',
-  locusCleared: 'Its death trigger was set; it is cleared now, so the creature does not die again at once.',
-  nothingAlive: 'Nothing to revive: {who} is alive. Your file is as it was; there is nothing to download.',
-  nothingNotDead: 'Nothing to revive: {who} is not dead (state {state}). Your file is as it was; ' +
-    'there is nothing to download.',
-  nothingAllAlive: { other: 'Nothing to revive: all {count} creatures in this file are alive.' },
-  noCreature: 'This file holds no creature: nothing to revive.',
-  failed: 'This file could not be revived. Nothing was changed and there is nothing to download.',
-  runStopped: 'The run stopped unexpectedly. Reload the page and try again.',
-  pageStopped: 'The page stopped unexpectedly on this file: {text}',
-  download: 'Download {name}',
-  revivedFile: '{stem}-alive{extension}',
-  copyFile: '{stem} ({copy}){extension}',
-  details: 'Details for someone helping you',
-  written: 'What pray-resurrect wrote:',
-  shortened: { other: 'This is shortened here: it runs to {count} bytes in all.' },
-  ordinal: { one: '{number}st', two: '{number}nd', few: '{number}rd', other: '{number}th' },
-
-  cannotRun: '{reason} Open it through a small web server on your own computer instead: in a ' +
-    'terminal, go to the folder this page is in (the folder you unpacked the .zip into, or build-web ' +
-    'if you built the page yourself), run "python3 -m http.server" there and open ' +
-    'http://localhost:8000/ in your browser. Nothing leaves your computer.',
-  workerRefused: 'This browser does not let the page start its worker here.',
-  workerRefusedBecause: 'This browser does not let the page start its worker here ({text}).',
-  folderUnreadable: 'The dropped folder could not be read: {text}',
-};
-
-/** The page's language, which numbers, dates and plural forms follow. */
-const LANGUAGE = document.documentElement.lang || undefined;
+/** Numbers, dates and plural forms follow the page's language. */
 const NUMBERS = new Intl.NumberFormat(LANGUAGE);
 const PLURALS = new Intl.PluralRules(LANGUAGE);
-const ORDINALS = new Intl.PluralRules(LANGUAGE, { type: 'ordinal' });
 
 /** `template` with each {field} replaced by `fields[field]`, as pieces for
  * `append`: a number as the page's language writes it, a node as it is. A
@@ -130,9 +48,16 @@ function filled(template, fields) {
   }).filter((piece) => piece !== '');
 }
 
-/** The entry of TEXTS at `key`, a dotted path that picks a form. */
+/** The entry at `key`, a dotted path, of the page's texts, or of the
+ * English ones where they lack it. */
+function lookUp(key) {
+  const find = (texts) => key.split('.').reduce((at, part) => at?.[part], texts);
+  return find(TEXTS) ?? find(ENGLISH);
+}
+
+/** The text at `key`, a dotted path that picks a form. */
 function entry(key) {
-  const found = key.split('.').reduce((at, part) => at?.[part], TEXTS);
+  const found = lookUp(key);
   if (typeof found !== 'string') throw new Error(`no text ${key}`);
   return found;
 }
@@ -150,18 +75,12 @@ function text(key, fields) {
 /** The form of text `key` for `count`, with the count as its field {count}. */
 function counted(key, count, fields) {
   const category = PLURALS.select(count);
-  return text(`${key}.${category in TEXTS[key] ? category : 'other'}`, { ...fields, count });
-}
-
-/** `number` as an ordinal: "1st", "2nd", "11th" and so on. */
-function ordinal(number) {
-  const category = ORDINALS.select(number);
-  return text(`ordinal.${category in TEXTS.ordinal ? category : 'other'}`, { number });
+  return text(`${key}.${category in lookUp(key) ? category : 'other'}`, { ...fields, count });
 }
 
 /** The form of a text by a creature's gender. */
 const GENDER_FORMS = { 1: 'male', 2: 'female' };
-/** The key of each genus in TEXTS.kinds. */
+/** The key of each genus in the texts' kinds. */
 const GENUS_KINDS = { 1: 'norn', 2: 'grendel', 3: 'ettin', 4: 'geat' };
 
 /** Fills in the texts of index.html: each element with `data-text` gets its
@@ -181,6 +100,24 @@ function fillPage() {
 }
 fillPage();
 
+/** The choice of language: each catalog by its own name for itself. A new
+ * choice opens the page again in that language, kept in the address, since
+ * the page stores nothing. */
+function offerLanguages() {
+  const choice = document.getElementById('language');
+  for (const [code, catalog] of Object.entries(CATALOGS)) {
+    const option = new Option(catalog.language, code, false, code === LANGUAGE);
+    option.lang = code;
+    choice.append(option);
+  }
+  choice.addEventListener('change', () => {
+    const address = new URL(location.href);
+    address.searchParams.set('lang', choice.value);
+    location.assign(address);
+  });
+}
+offerLanguages();
+
 /** The state of a creature that is alive, as reviving leaves it. */
 const ALIVE_STATE = 1;
 
@@ -192,14 +129,26 @@ const NOTE_MEANINGS = {
   'locus-cleared': (note, { oldAge }) => !oldAge && text('locusCleared'),
 };
 
-/** What `failure` means and what to try: its meaning, as the program's
- * table of failures words it, with its fields filled in from the failure
- * and the block it names, whatever its kind. */
+/** `bytes` as a size in the page's language, rounded down, in the unit
+ * that leaves the fewest digits, as Windows counts (1 KB = 1024 bytes). */
+function size(bytes) {
+  const units = ['byte', 'kilobyte', 'megabyte', 'gigabyte'];
+  let unit = 0;
+  while (unit + 1 < units.length && bytes >= 1024 ** (unit + 1)) unit += 1;
+  const scaled = bytes / 1024 ** unit;
+  const rounded = scaled < 10 ? Math.floor(scaled * 10) / 10 : Math.floor(scaled);
+  return new Intl.NumberFormat(LANGUAGE, {
+    style: 'unit', unit: units[unit], unitDisplay: unit === 0 ? 'long' : 'short', maximumFractionDigits: 1,
+  }).format(rounded);
+}
+
+/** What `failure` means and what to try: the words of its kind, with its
+ * fields filled in: {text}, its message, and for a file cut short
+ * {missing}, the least it lacks. */
 function failureMeaning(failure) {
-  const { block } = failure;
-  const fields = { ...failure, ...block };
-  if (block) fields.place = ordinal(block.place);
-  return filled(failure.meaning, fields).join('');
+  const fields = { text: failure.text };
+  if (failure.block) fields.missing = size(failure.block.missing);
+  return text(`failures.${failure.kind}`, fields);
 }
 
 /** `path` as the part before the extension of its last part, and the
@@ -260,7 +209,8 @@ function named(summary) {
 
 /** The life stage in words: the information block's, else the record's. */
 function lifeStage({ lifeStage: tagged, recordLifeStage }) {
-  const stage = TEXTS.lifeStages[tagged] ?? TEXTS.lifeStages[recordLifeStage];
+  const stages = lookUp('lifeStages');
+  const stage = stages[tagged] ?? stages[recordLifeStage];
   return stage && text('lifeStage', { stage });
 }
 

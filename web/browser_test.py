@@ -30,8 +30,10 @@ usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
 
 import functools
 import json
+import math
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -87,7 +89,6 @@ INCOMPLETE = "incomplete.creature"
 # fields: type, name, then the size of the stored data.
 FIRST_BLOCK_OFFSET = 4
 BLOCK_HEADER_SIZE = 144
-TYPE_END = 4
 NAME_END = 132
 STORED_SIZE_END = 136
 # The case of the four outcomes: revived, nothing to revive, no creature,
@@ -167,7 +168,7 @@ FOLDER_SCREENSHOTS = {
 FAILURE_KINDS = {
     "not-pray.txt": "not-pray-file",
     "photo.png": "not-pray-file",
-    "empty.creature": "not-pray-file",
+    "empty.creature": "empty",
     "zeroed.creature": "not-pray-file",
     "not-archive.creature": "not-creature-archive",
     "cut-short.creature": "life-faculty-cut-short",
@@ -499,30 +500,42 @@ def item_faults(driver, inputs, natives, downloads, name, path, item, download_n
     return faults
 
 
+def size_words(count):
+    """`count` bytes as the English page writes a size: in the unit that
+    leaves the fewest digits (of 1024), rounded down to a tenth below ten."""
+    units = ["byte", "kB", "MB", "GB"]
+    unit = 0
+    while unit + 1 < len(units) and count >= 1024 ** (unit + 1):
+        unit += 1
+    if unit == 0:
+        return f"{count:,} byte" + ("" if count == 1 else "s")
+    scaled = count / 1024 ** unit
+    rounded = math.floor(scaled * 10) / 10 if scaled < 10 else math.floor(scaled)
+    return f"{rounded:g} {units[unit]}"
+
+
 def incomplete_words(path):
-    """What the page must say of the block that the file at `path` ends
-    inside: its place, type, name and the least it lacks."""
+    """What the page must say of how much the file at `path` lacks: the
+    least, up to the end of the block it ends inside."""
     data = path.read_bytes()
-    at, place = FIRST_BLOCK_OFFSET, 1
+    at = FIRST_BLOCK_OFFSET
     while True:
         header = data[at:at + BLOCK_HEADER_SIZE]
         end = at + BLOCK_HEADER_SIZE + int.from_bytes(header[NAME_END:STORED_SIZE_END], "little")
         if end > len(data):
             break
-        at, place = end, place + 1
-    kind, name = (field.rstrip(b"\0").decode("cp1252")
-                  for field in (header[:TYPE_END], header[TYPE_END:NAME_END]))
-    ordinal = {1: "1st", 2: "2nd", 3: "3rd"}.get(place, f"{place}th")
-    return f'{ordinal} block (type "{kind}", name "{name}"), with at least {end - len(data):,} bytes missing'
+        at = end
+    return f"at least {size_words(end - len(data))} is missing"
 
 
 def cut_short_faults(item, words):
     """What is wrong with the card of a file cut short in list item `item`:
-    it must say that the file is cut short, with `words`, and show nothing of
-    the creature that a part of the file seems to hold."""
+    it must say that the file is incomplete, with `words`, and show nothing
+    of the creature that a part of the file seems to hold."""
     name = item.find_element(By.CSS_SELECTOR, ".name").text
-    plain = item.find_element(By.CSS_SELECTOR, ".report .plain").text
-    faults = [] if "cut short" in plain and words in plain else [f"{name}: {plain!r} lacks {words!r}"]
+    # Intl keeps a number and its unit together with a no-break space.
+    plain = item.find_element(By.CSS_SELECTOR, ".report .plain").text.replace("\u00a0", " ")
+    faults = [] if "incomplete" in plain and words in plain else [f"{name}: {plain!r} lacks {words!r}"]
     shown = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".creature")]
     return faults + ([f"{name}: shows a creature card {shown}"] if shown else [])
 
@@ -681,6 +694,66 @@ def emulate_phone(driver, height):
                            {"width": PHONE[0], "height": height, "deviceScaleFactor": 1, "mobile": True})
 
 
+# The files a page in another language is checked over: every kind of card.
+LANGUAGE_FILES = [LILO, OLD_AGE, NAMELESS_ALIVE, "not-pray.txt", "empty.creature", INCOMPLETE,
+                  "damaged.creature", "no-creature.pray"]
+# What the page must speak for each language asked for in its address; an
+# unknown one is English, as the browser of the tests is.
+LANGUAGES = {"de": "de", "fr": "fr", "xx": "en"}
+
+
+def english_sentences(driver):
+    """The English page's texts, as the pieces between their fields that
+    are long enough to be a sentence's words rather than a name."""
+    texts = driver.execute_script("return CATALOGS.en.page")
+    found = []
+
+    def walk(value):
+        if isinstance(value, str):
+            found.extend(piece.strip() for piece in re.split(r"\{\w+\}", value)
+                         if len(piece.split()) >= 3)
+        else:
+            for inner in value.values() if isinstance(value, dict) else value:
+                walk(inner)
+    walk(texts)
+    return found
+
+
+def check_language(driver, url, inputs, asked, phone):
+    """What is wrong with the page opened with `?lang=asked`, given every
+    kind of file: its language must be the one it names or English, with no
+    English sentence on a page of another language but in the details."""
+    driver.get(f"{url}?lang={asked}")
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.readyState") == "complete")
+    wanted = LANGUAGES[asked]
+    faults = []
+    shown = driver.execute_script("return document.documentElement.lang")
+    if shown != wanted:
+        faults.append(f"the page speaks {shown!r}, not {wanted!r}")
+    chosen = driver.find_element(By.ID, "language").get_attribute("value")
+    if chosen != wanted:
+        faults.append(f"the choice of language shows {chosen!r}")
+    mark_stale(driver)
+    give_files(driver, [str(inputs / f) for f in LANGUAGE_FILES], "pick")
+    _, fault = wait_for_cards(driver, len(LANGUAGE_FILES))
+    if fault:
+        return fault
+    # What a player reads: the page but for the filter's exact words, which
+    # the details hold, and the names of the files.
+    read = driver.execute_script(
+        "const page = document.body.cloneNode(true);"
+        "for (const hidden of page.querySelectorAll('details, script, .path, .exact')) hidden.remove();"
+        "return page.textContent;")
+    read = " ".join(read.split())
+    english = [sentence for sentence in english_sentences(driver) if " ".join(sentence.split()) in read]
+    if wanted == "en" and not english:
+        faults.append("no English on a page that speaks English")
+    if wanted != "en" and english:
+        faults.append(f"English on the page: {english[:3]}")
+    faults += [width_faults(driver, phone), axe_faults(driver)]
+    return "; ".join(fault for fault in faults if fault)
+
+
 def check_first_screen(driver, url, site):
     """What is wrong with the page's first screen on a phone of 390 x 844
     CSS pixels, or "": the drop zone and both choosers must be inside it,
@@ -814,6 +887,10 @@ def main():
                        "; ".join(fault for fault in faults if fault))
                 if (first or phone) and index in FOLDER_SCREENSHOTS:
                     screenshot(*FOLDER_SCREENSHOTS[index][phone], phone)
+            if not first:
+                for asked in LANGUAGES:
+                    report(f"{place}: the page asked for in {asked!r} speaks {LANGUAGES[asked]!r}, and axe-core's verdict",
+                           check_language(driver, url, inputs, asked, phone))
             if phone:
                 driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             if first:

@@ -52,8 +52,7 @@ enum class Payload {
   SystemError,
 };
 
-/// The kinds of failure the web page tells apart, each with its plain
-/// words.
+/// The kinds of failure the web page tells apart.
 enum class PageKind {
   NotPrayFile,
   Empty,
@@ -73,65 +72,28 @@ enum class PageKind {
 
 struct PageKindRow {
   PageKind kind;
-  /// The name the page is told, and its tests look for.
+  /// The name the page is told: its words are the text of that name in
+  /// the "failures" of each catalog's page texts (texts/), with the
+  /// failure's fields in braces: {text}, its message; for a file cut short
+  /// {missing}, the least it lacks, a size.
   std::string_view name;
-  /// What the page says, with the failure's fields in braces: {text}, its
-  /// message; for a file cut short {missing}, the least it lacks, a size.
-  std::string_view meaning;
 };
 
 /// Every page kind, in the order of PageKind.
 inline constexpr PageKindRow PAGE_KINDS[] = {
-    {.kind = PageKind::NotPrayFile,
-     .name = "not-pray-file",
-     .meaning = "This is not a creature file. Check that you picked the exported creature file "
-                "itself."},
-    {.kind = PageKind::Empty,
-     .name = "empty",
-     .meaning = "This file is empty: there is no creature in it. A complete copy of the file is "
-                "needed: copy it again from where you got it."},
-    {.kind = PageKind::NotCreatureArchive,
-     .name = "not-creature-archive",
-     .meaning = "A creature in this file is damaged. Another copy of the file may be whole."},
-    {.kind = PageKind::NoLifeFaculty,
-     .name = "no-life-faculty",
-     .meaning = "The creature in this file is damaged where its life is written, so there is "
-                "nothing to bring back to life. Another copy of the file may be whole."},
-    {.kind = PageKind::LifeFacultyCutShort,
-     .name = "life-faculty-cut-short",
-     .meaning = "The creature in this file is damaged where its life is written. Another copy of "
-                "the file may be whole."},
-    {.kind = PageKind::CutShort,
-     .name = "cut-short",
-     .meaning = "This file is incomplete: at least {missing} is missing from its end, as an "
-                "interrupted download or copy leaves a file. A complete copy of the file is "
-                "needed: copy it again from where you got it."},
-    {.kind = PageKind::DamagedOrNotCreature,
-     .name = "damaged-or-not-creature",
-     .meaning = "This file is damaged, or it is not a creature file. Another copy of the file "
-                "may be whole."},
-    {.kind = PageKind::DamagedStream,
-     .name = "damaged-stream",
-     .meaning = "This file is damaged: a part of it does not unpack. Another copy of the file "
-                "may be whole."},
-    {.kind = PageKind::OutOfMemory,
-     .name = "out-of-memory",
-     .meaning = "The file does not fit in the memory your browser gives this page. Close other "
-                "tabs and try again, or use pray-revive, which can use all of your computer's "
-                "memory."},
-    {.kind = PageKind::TooLarge,
-     .name = "too-large",
-     .meaning = "This file is damaged, or it is not a creature file: a part of it claims to be "
-                "4 GB or more, which no creature file holds."},
-    {.kind = PageKind::OsError,
-     .name = "os-error",
-     .meaning = "The file could not be read. Check that it can be opened, then try again."},
-    {.kind = PageKind::Compressor,
-     .name = "compressor",
-     .meaning = "The revived file could not be made. Reload the page and try again."},
-    {.kind = PageKind::Other,
-     .name = "other",
-     .meaning = "Something went wrong. Reload the page and try again."},
+    {.kind = PageKind::NotPrayFile, .name = "not-pray-file"},
+    {.kind = PageKind::Empty, .name = "empty"},
+    {.kind = PageKind::NotCreatureArchive, .name = "not-creature-archive"},
+    {.kind = PageKind::NoLifeFaculty, .name = "no-life-faculty"},
+    {.kind = PageKind::LifeFacultyCutShort, .name = "life-faculty-cut-short"},
+    {.kind = PageKind::CutShort, .name = "cut-short"},
+    {.kind = PageKind::DamagedOrNotCreature, .name = "damaged-or-not-creature"},
+    {.kind = PageKind::DamagedStream, .name = "damaged-stream"},
+    {.kind = PageKind::OutOfMemory, .name = "out-of-memory"},
+    {.kind = PageKind::TooLarge, .name = "too-large"},
+    {.kind = PageKind::OsError, .name = "os-error"},
+    {.kind = PageKind::Compressor, .name = "compressor"},
+    {.kind = PageKind::Other, .name = "other"},
 };
 
 /// One failure and every rendering of it.
@@ -303,7 +265,7 @@ constexpr bool each_in_order(const Row (&rows)[COUNT], Enum Row::*key, Enum last
 
 static_assert(each_in_order(PAGE_KINDS, &PageKindRow::kind, PageKind::Other,
                             [](const PageKindRow& row) {
-                              return !row.name.empty() && !row.meaning.empty();
+                              return !row.name.empty();
                             }));
 // A text may be empty only where the payload is the whole message.
 static_assert(each_in_order(FAILURES, &FailureRow::failure, Failure::FailedPrinting,

@@ -2,13 +2,26 @@
 #include "page/page_report.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "main/failures.h"
+#include "texts/texts.h"
 #include "main/stream_io.h"
 #include "page/json_object.h"
+
+// Every kind of failure the page is told has its words in the catalogs.
+static_assert([] {
+  for (const PageKindRow& row : PAGE_KINDS) {
+    if (std::find(std::begin(PAGE_FAILURE_KINDS), std::end(PAGE_FAILURE_KINDS), row.name) ==
+        std::end(PAGE_FAILURE_KINDS)) {
+      return false;
+    }
+  }
+  return true;
+}());
 
 namespace {
 
@@ -70,10 +83,8 @@ std::string creature_json(const CreatureNotes& notes) {
 std::string failure_json(const RunError& error, std::size_t shown_size) {
   std::optional<JsonObject> block;
   if (error.row().payload == Payload::CutShort) block = cut_short_json(error.cut_short());
-  const PageKindRow& page = page_kind_row(error.row().page);
   return JsonObject()
-      .text("kind", page.name)
-      .text("meaning", page.meaning)
+      .text("kind", page_kind_row(error.row().page).name)
       .number("code", error.os_error_code_or_zero())
       .text("text", shown_message(error, shown_size))
       .object("block", block)

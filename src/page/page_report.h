@@ -17,9 +17,8 @@
 /// "old-age"), the number it names where it names one, and its exact text.
 std::string creature_json(const CreatureNotes& notes);
 
-/// The failure `error`: its page kind's name and its meaning, with the
-/// fields in braces for the page to fill (PageKindRow), its error code (0
-/// where there is none), the first `shown_size` bytes of its
+/// The failure `error`: its page kind's name (PageKindRow), its error code
+/// (0 where there is none), the first `shown_size` bytes of its
 /// message, and for a file cut short the block it ends inside (null
 /// otherwise), whose type and name are read up to the first NUL as code page
 /// 1252 and whose count of missing bytes is the least.

@@ -1,5 +1,5 @@
-// The JSON the web page is told: the kind of each failure and its meaning
-// as the failure table names them, the message as far as the page shows it, the block a file
+// The JSON the web page is told: the kind of each failure as the failure
+// table names it, the message as far as the page shows it, the block a file
 // cut short ends inside, and the notes and summary the cards are made from.
 #include "page/page_report.h"
 
@@ -35,12 +35,9 @@ std::string json_escaped(std::string_view text) {
   return escaped;
 }
 
-/// The start of the JSON of a failure of page kind `kind`: its name and
-/// meaning as the kind's row gives them.
+/// The start of the JSON of a failure of page kind `kind`: its name.
 std::string kind_json(PageKind kind) {
-  const PageKindRow& row = page_kind_row(kind);
-  return R"({"kind":")" + std::string(row.name) + R"(","meaning":")" + json_escaped(row.meaning) +
-         R"(",)";
+  return R"({"kind":")" + std::string(page_kind_row(kind).name) + R"(",)";
 }
 
 TEST(FailureJson, TellsTheKindTheFailureTableNames) {
