@@ -19,10 +19,10 @@ filter=$bin/pray-resurrect
 # One worker by default: every worker holds a block.
 export PRAY_RESURRECT_THREADS=${PRAY_RESURRECT_THREADS:-1}
 
-"$bin/bench/make-size-field-file" honest >"$work/block-honest.pray"
-"$bin/bench/make-size-field-file" claims-4-gib >"$work/block-claims-4-gib.pray"
+for name in block-honest block-claims-4-gib many-blocks; do
+  "$bin/bench/make-bench-file" "$name" >"$work/$name.pray"
+done
 "$bin/bench/make-bench-file" 100 >"$work/creature-100.pray"
-"$bin/bench/make-bench-file" many-blocks >"$work/many-blocks.pray"
 
 # Whether the filter succeeds on file $1 under a limit of $2 KiB.
 succeeds() { bash -c "ulimit -v $2 && exec $filter" <"$1" >/dev/null 2>&1; }
