@@ -3,23 +3,25 @@
 # which the filter succeeds, and compares it with the run's peak memory:
 # what a run reserves must follow the bytes it really decodes, whatever the
 # size fields claim. Files: one 40 MB block with an honest data size field
-# and the same block claiming 4 GiB; a 100 MB creature-like file.
+# and the same block claiming 4 GiB; a 100 MB creature-like file; many
+# blocks. One worker thread, or PRAY_RESURRECT_THREADS.
 #
 #   bench/address_space.sh
+#   PRAY_RESURRECT_THREADS=15 bench/address_space.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 work=build-bench
-tools/install-deps.sh libdeflate-dev libbenchmark-dev >&2
-cmake --preset bench-libdeflate >/dev/null
-cmake --build --preset bench-libdeflate >/dev/null
+tools/install-deps.sh >&2
+cmake --workflow --preset bench-libdeflate >/dev/null
 bin=$work/libdeflate
 filter=$bin/pray-resurrect
-# The limits are measured with one worker: every worker holds a block.
-export PRAY_RESURRECT_THREADS=1
+# One worker by default: every worker holds a block.
+export PRAY_RESURRECT_THREADS=${PRAY_RESURRECT_THREADS:-1}
 
-"$bin/bench/make-size-field-file" honest >"$work/block-honest.pray"
-"$bin/bench/make-size-field-file" claims-4-gib >"$work/block-claims-4-gib.pray"
+for name in block-honest block-claims-4-gib many-blocks; do
+  "$bin/bench/make-bench-file" "$name" >"$work/$name.pray"
+done
 "$bin/bench/make-bench-file" 100 >"$work/creature-100.pray"
 
 # Whether the filter succeeds on file $1 under a limit of $2 KiB.
@@ -37,13 +39,13 @@ smallest_limit() {
 }
 
 printf '%-22s %12s %12s %14s\n' file 'limit MiB' 'peak RSS MiB' '1.5 RSS + 16'
-for name in block-honest block-claims-4-gib creature-100; do
+for name in block-honest block-claims-4-gib creature-100 many-blocks; do
   file="$work/$name.pray"
   limit=$(smallest_limit "$file")
   peak=$("$bin/bench/measure" "$file" /dev/null "$filter" | awk '{ print $2 }')
   awk -v n="$name" -v l="$limit" -v p="$peak" 'BEGIN {
     printf "%-22s %12.1f %12.1f %14.1f\n", n, l / 1024, p / 1024, 1.5 * p / 1024 + 16 }'
-  echo "$name $limit" >>"$work/limits.txt"
 done
 echo "Targets: block-claims-4-gib's limit at most block-honest's plus max(10%, 16 MiB);"
-echo "every limit at most 1.5 times its peak RSS plus 16 MiB."
+echo "the large block's and the creature's limits at most 1.5 times their peak RSS plus 16 MiB;"
+echo "many blocks' limit with every thread (PRAY_RESURRECT_THREADS=$(nproc)) near its limit with one."

@@ -240,3 +240,13 @@ BlockList tiny_blocks_file() {
 }
 
 BlockList one_creature_file() { return creature_with_photos(16 * MEGABYTE, 3, 512, 256); }
+
+BlockList noise_block_file() {
+  Bytes data(80 * MEGABYTE);
+  std::uint32_t state = 1;
+  for (std::uint8_t& byte : data) {
+    state = state * 1103515245U + 12345U;
+    byte = static_cast<std::uint8_t>((state >> 16) & 0x0F);
+  }
+  return {block("PHOT", "", std::move(data))};
+}

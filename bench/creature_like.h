@@ -40,4 +40,7 @@ BlockList tiny_blocks_file();
 /// 256 KiB: the creature is nearly all of the work.
 BlockList one_creature_file();
 
+/// One photo block of 80 MiB of four-bit noise, a stream of some 40 MB.
+BlockList noise_block_file();
+
 #endif  // PRAY_RESURRECT_BENCH_CREATURE_LIKE_H_
