@@ -23,6 +23,9 @@ if [ "$phase" != check ]; then
   tools/fetch-sources.sh
   cmake --preset lint >/dev/null
   cmake --preset windows >/dev/null
+  # The players' texts, a header the build writes, which sources include.
+  cmake --build build-lint --target pray_resurrect_texts_files >/dev/null
+  cmake --build build-windows --target pray_resurrect_texts_files >/dev/null
 fi
 [ "$phase" != configure ] || exit 0
 
@@ -44,9 +47,9 @@ arguments() {
   # The tests, fuzzers and benchmarks without the static analyser, which
   # looks for faults of the shipped code's kind and there took a quarter of
   # all of clang-tidy's time (GoogleTest's assertions make long paths); the
-  # probe that must not build is left out.
+  # probes that must not build or pass are left out.
   git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
-    ':!:tests/layering/filter_include.cc' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
+    ':!:tests/layering/filter_include.cc' ':!:tests/layering/upward/*' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
   git ls-files 'src/*.cc' ':!:*_win32.cc' | sed 's|^|-p build-lint |'
 }
 arguments | xargs -r -P "$(nproc)" -L 1 clang-tidy --quiet

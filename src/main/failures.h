@@ -7,10 +7,11 @@
 #define PRAY_RESURRECT_MAIN_FAILURES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
-enum class Failure {
+enum class Failure : std::uint8_t {
   NotPrayFile,
   /// An empty input, which the PRAY reader refuses as it does any other
   /// that is not PRAY.
@@ -40,7 +41,7 @@ enum class Failure {
 
 /// What a failure carries besides its texts, which every rendering writes
 /// after them in its own way.
-enum class Payload {
+enum class Payload : std::uint8_t {
   None,
   /// The bytes a wrong tag was found in: the whole input of the reader.
   ByteList,
@@ -53,7 +54,7 @@ enum class Payload {
 };
 
 /// The kinds of failure the web page tells apart.
-enum class PageKind {
+enum class PageKind : std::uint8_t {
   NotPrayFile,
   Empty,
   NotCreatureArchive,
@@ -103,13 +104,13 @@ struct FailureRow {
   /// Whether the run ends in the fatal stop, exit code 101, instead of the
   /// "Error: " report.
   bool fatal;
+  PageKind page;
   /// The filter's message, followed by the payload.
   std::string_view report;
   /// The key of pray-revive's reason in the catalogs of texts/: what
   /// happened and what to do, in a player's words, with {missing} for a
   /// file cut short. The payload goes on a line of its own, for a helper.
   std::string_view player;
-  PageKind page;
 };
 
 /// Every failure, in the order of Failure: the one table to add a failure
@@ -118,137 +119,137 @@ inline constexpr FailureRow FAILURES[] = {
     {.failure = Failure::NotPrayFile,
      .payload = Payload::ByteList,
      .fatal = false,
+     .page = PageKind::NotPrayFile,
      .report = "error Tag at: ",
-     .player = "NotCreatureFile",
-     .page = PageKind::NotPrayFile},
+     .player = "NotCreatureFile"},
     {.failure = Failure::EmptyFile,
      .payload = Payload::ByteList,
      .fatal = false,
+     .page = PageKind::Empty,
      .report = "error Tag at: ",
-     .player = "EmptyFile",
-     .page = PageKind::Empty},
+     .player = "EmptyFile"},
     {.failure = Failure::NotCreatureArchive,
      .payload = Payload::ByteList,
      .fatal = false,
+     .page = PageKind::NotCreatureArchive,
      .report = "error Tag at: ",
-     .player = "CreatureDamaged",
-     .page = PageKind::NotCreatureArchive},
+     .player = "CreatureDamaged"},
     {.failure = Failure::MissingRecord,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::NoLifeFaculty,
      .report = "Unable to locate LifeFaculty",
-     .player = "LifeDamaged",
-     .page = PageKind::NoLifeFaculty},
+     .player = "LifeDamaged"},
     {.failure = Failure::CutShortRecord,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::LifeFacultyCutShort,
      .report = "LifeFaculty record is cut short",
-     .player = "LifeDamaged",
-     .page = PageKind::LifeFacultyCutShort},
+     .player = "LifeDamaged"},
     {.failure = Failure::CutShortFile,
      .payload = Payload::CutShort,
      .fatal = false,
+     .page = PageKind::CutShort,
      .report = "the file is cut short (incomplete): it ends inside its ",
-     .player = "Incomplete",
-     .page = PageKind::CutShort},
+     .player = "Incomplete"},
     {.failure = Failure::BlockHeaderDamaged,
      .payload = Payload::CutShort,
      .fatal = false,
+     .page = PageKind::DamagedOrNotCreature,
      .report = "the file is cut short (incomplete): it ends inside its ",
-     .player = "DamagedOrNotCreature",
-     .page = PageKind::DamagedOrNotCreature},
+     .player = "DamagedOrNotCreature"},
     // A terminal on standard input means the file was not given with <; read,
     // the run would wait for typing.
     {.failure = Failure::InputTerminal,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::Other,
      .report = "standard input is a terminal; give the file with <: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "Unexpected",
-     .page = PageKind::Other},
+     .player = "Unexpected"},
     // A terminal on standard output would show the file as text, and turn
     // every LF it holds into CR LF for whoever captures it.
     {.failure = Failure::OutputTerminal,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::Other,
      .report = "standard output is a terminal; send it to a file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "Unexpected",
-     .page = PageKind::Other},
+     .player = "Unexpected"},
     // With >>, the output would be appended to the input.
     {.failure = Failure::SameFile,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::Other,
      .report = "standard input and standard output are the same file; send the output to a new "
                "file: pray-resurrect < dead.creature > alive.creature",
-     .player = "Unexpected",
-     .page = PageKind::Other},
+     .player = "Unexpected"},
     // With >, the shell emptied the file before the program started: the
     // creature in it is already lost.
     {.failure = Failure::SameFileEmptied,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::Other,
      .report = "standard input and standard output are the same file, which the shell emptied "
                "for > before this program could read it: the creature in it is gone; restore "
                "the file from a copy, then send the output to a new file: "
                "pray-resurrect < dead.creature > alive.creature",
-     .player = "Unexpected",
-     .page = PageKind::Other},
+     .player = "Unexpected"},
     {.failure = Failure::OutOfMemory,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::OutOfMemory,
      .report = "out of memory",
-     .player = "NotEnoughMemory",
-     .page = PageKind::OutOfMemory},
+     .player = "NotEnoughMemory"},
     {.failure = Failure::DecodedTooLarge,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::TooLarge,
      .report = "decoded data is too large for a 32-bit size field",
-     .player = "DamagedOrNotCreature",
-     .page = PageKind::TooLarge},
+     .player = "DamagedOrNotCreature"},
     {.failure = Failure::DataTooLarge,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::TooLarge,
      .report = "block data is too large for a 32-bit size field",
-     .player = "DamagedOrNotCreature",
-     .page = PageKind::TooLarge},
+     .player = "DamagedOrNotCreature"},
     {.failure = Failure::StreamTooLarge,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::TooLarge,
      .report = "compressed block is too large for a 32-bit size field",
-     .player = "DamagedOrNotCreature",
-     .page = PageKind::TooLarge},
+     .player = "DamagedOrNotCreature"},
     {.failure = Failure::CompressorSetup,
      .payload = Payload::None,
      .fatal = false,
+     .page = PageKind::Compressor,
      .report = "compressor could not be set up",
-     .player = "Unexpected",
-     .page = PageKind::Compressor},
+     .player = "Unexpected"},
     {.failure = Failure::CompressionFailed,
      .payload = Payload::CodecDetail,
      .fatal = false,
+     .page = PageKind::Compressor,
      .report = "compression failed: ",
-     .player = "Unexpected",
-     .page = PageKind::Compressor},
+     .player = "Unexpected"},
     // The system's description of the error is the whole report.
     {.failure = Failure::OsError,
      .payload = Payload::SystemError,
      .fatal = false,
+     .page = PageKind::OsError,
      .report = "",
-     .player = "Unexpected",
-     .page = PageKind::OsError},
+     .player = "Unexpected"},
     {.failure = Failure::DamagedStream,
      .payload = Payload::None,
      .fatal = true,
+     .page = PageKind::DamagedStream,
      .report = "Unable to decompress data!: corrupt deflate stream",
-     .player = "DoesNotUnpack",
-     .page = PageKind::DamagedStream},
+     .player = "DoesNotUnpack"},
     {.failure = Failure::FailedPrinting,
      .payload = Payload::SystemError,
      .fatal = true,
+     .page = PageKind::Other,
      .report = "failed printing to stderr: ",
-     .player = "Unexpected",
-     .page = PageKind::Other},
+     .player = "Unexpected"},
 };
 
 /// Whether `rows` holds a row for each value of its enum, in order, and

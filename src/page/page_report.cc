@@ -13,15 +13,9 @@
 #include "page/json_object.h"
 
 // Every kind of failure the page is told has its words in the catalogs.
-static_assert([] {
-  for (const PageKindRow& row : PAGE_KINDS) {
-    if (std::find(std::begin(PAGE_FAILURE_KINDS), std::end(PAGE_FAILURE_KINDS), row.name) ==
-        std::end(PAGE_FAILURE_KINDS)) {
-      return false;
-    }
-  }
-  return true;
-}());
+static_assert(std::ranges::all_of(PAGE_KINDS, [](const PageKindRow& row) {
+  return std::ranges::find(PAGE_FAILURE_KINDS, row.name) != std::end(PAGE_FAILURE_KINDS);
+}));
 
 namespace {
 

@@ -4,6 +4,7 @@
 #ifndef PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 #define PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -23,12 +24,9 @@ constexpr std::size_t text_index(std::string_view key) {
 }
 
 // Every failure's reason for a player is a text of the catalogs.
-static_assert([] {
-  for (const FailureRow& row : FAILURES) {
-    if (text_index(row.player) == TEXT_COUNT) return false;
-  }
-  return true;
-}());
+static_assert(std::ranges::all_of(FAILURES, [](const FailureRow& row) {
+  return text_index(row.player) != TEXT_COUNT;
+}));
 
 /// pray-revive's reason for `failure`, in `texts`' language.
 constexpr std::string_view player_reason(Failure failure, const Catalog& texts) {
