@@ -623,7 +623,7 @@ def check_start_again(driver, inputs, natives, downloads, phone):
     WebDriverWait(driver, FILE_TIMEOUT_SECONDS).until(lambda d: button.is_displayed())
     button.click()
     left = driver.execute_script(
-        "const shown = (id) => !document.getElementById(id).closest('[hidden]');"
+        "const shown = (id) => document.getElementById(id).getClientRects().length > 0;"
         "return [...['tally-progress', 'attention', 'download-all', 'start-again'].filter(shown),"
         " ...(document.getElementById('tally-result').textContent ? ['tally-result'] : []),"
         " ...(document.querySelector('li.file') ? ['cards'] : [])];")
@@ -849,6 +849,10 @@ def main():
             network_requests(driver)
             served_at_load = CountingHandler.requests
             report(f"{place}: axe-core finds nothing wrong with the page as loaded", axe_faults(driver))
+            shown = [e.get_attribute("id") for e in driver.find_elements(By.CSS_SELECTOR, ".tally [id], #attention, #download-all")
+                     if e.is_displayed() and e.get_attribute("id") != "tally-result"]
+            report(f"{place}: nothing of a choice is shown before one is made",
+                   f"{shown} shown" if shown else "")
             driver.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
             focused = driver.execute_script("return document.activeElement.id")
             report(f"{place}: the file picker takes the keyboard's focus",
