@@ -117,7 +117,7 @@ class NewFile {
   FileIdentity identity() const { return identity_; }
   /// Writes all of `bytes`, then flushes them to the disk; returns 0 or an
   /// error code. The file stays open until it goes.
-  int write(ByteView bytes);
+  int write(ByteView bytes) const;
   /// Gives the written file the name `target`, in the same folder, only
   /// where no file has that name, and flushes the folder's record of it:
   /// returns 0, ALREADY_EXISTS where the name is taken, or another error

@@ -271,7 +271,7 @@ NewFile::~NewFile() {
   }
 }
 
-int NewFile::write(ByteView bytes) {
+int NewFile::write(ByteView bytes) const {
   const int fd = descriptor(handle_);
   if (const int error = write_all(fd, bytes); error != 0) return error;
   return fsync(fd) == 0 ? 0 : errno;

@@ -100,10 +100,12 @@ bool set_deleted_on_close(HANDLE handle, bool deleted) {
   return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-/// Renames the file open as `handle` to `target`, a path with the verbatim
-/// prefix, only where no file has that name; returns 0 or an error code.
+/// Renames the file open as `handle` to `target` (as long_path gives it)
+/// only where no file has that name; returns 0 or an error code.
 int rename_without_replacing(HANDLE handle, const std::wstring& target) {
-  const std::wstring name = std::wstring(SYSTEM_PREFIX) + target.substr(VERBATIM_PREFIX.size());
+  const std::wstring name = target.starts_with(VERBATIM_PREFIX)
+                                ? std::wstring(SYSTEM_PREFIX) + target.substr(VERBATIM_PREFIX.size())
+                                : target;
   const std::size_t name_bytes = name.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
   auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -117,7 +119,7 @@ int rename_without_replacing(HANDLE handle, const std::wstring& target) {
   return failure_code();
 }
 
-/// The named temporary file whose removal the system could not be left,
+/// The named temporary file that the system could not be left to delete,
 /// for the console's stop handler; null while there is none.
 SRWLOCK named_temporary_lock = SRWLOCK_INIT;
 const wchar_t* named_temporary = nullptr;
@@ -277,7 +279,7 @@ NewFile::~NewFile() {
   if (handle_ != NO_HANDLE) CloseHandle(as_handle(handle_));
 }
 
-int NewFile::write(ByteView bytes) {
+int NewFile::write(ByteView bytes) const {
   HANDLE handle = as_handle(handle_);
   for (std::size_t done = 0; done < bytes.size();) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, MAX_TRANSFER));

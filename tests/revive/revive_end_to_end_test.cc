@@ -242,7 +242,7 @@ std::vector<fs::path> names_in(const fs::path& folder) {
 
 /// A fresh folder holding one dead creature readable by its owner alone.
 fs::path folder_with_a_creature(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("pray-revive " + name);
+  fs::path folder = fs::temp_directory_path() / ("pray-revive " + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   write_file(folder / "Norn.creature", pray_file({creature_block("norn")}));
@@ -250,33 +250,41 @@ fs::path folder_with_a_creature(const std::string& name) {
   return folder;
 }
 
+/// The two ways of writing the new file: unnamed where the file system
+/// has such files, or named where they are refused.
+constexpr struct {
+  const char* name;
+  bool refuse_unnamed;
+} WAYS_OF_WRITING[] = {{"unnamed", false}, {"named", true}};
+
 TEST(PrayReviveExecutable, EachWayOfWritingPlacesTheFileWholeWithTheOriginalsPermissions) {
   if (THIS_ARCHITECTURE == 0) GTEST_SKIP() << "no seccomp filter is written for this architecture";
-  for (const bool refuse_unnamed : {false, true}) {
-    const fs::path folder = folder_with_a_creature("placed " + std::to_string(refuse_unnamed));
-    const Interfered run = start_interfered(folder, {.refuse_unnamed = refuse_unnamed});
+  for (const auto& way : WAYS_OF_WRITING) {
+    const fs::path folder = folder_with_a_creature(std::string("placed ") + way.name);
+    const Interfered run = start_interfered(folder, {.refuse_unnamed = way.refuse_unnamed});
     const int ended = wait_for(run.child);
     if (ended == CANNOT_INTERFERE) GTEST_SKIP() << "seccomp filters cannot be set here";
-    EXPECT_EQ(ended, SUCCESS_EXIT_CODE) << refuse_unnamed;
+    EXPECT_EQ(ended, SUCCESS_EXIT_CODE) << way.name;
     const Outcome filtered = run_process(
         PRAY_RESURRECT_EXECUTABLE, {.input = read_file(folder / "Norn.creature"), .err = Stream::Closed});
-    EXPECT_EQ(read_file(folder / "Norn-alive.creature"), filtered.out) << refuse_unnamed;
+    EXPECT_EQ(read_file(folder / "Norn-alive.creature"), filtered.out) << way.name;
     EXPECT_EQ(fs::status(folder / "Norn-alive.creature").permissions(),
               fs::perms::owner_read | fs::perms::owner_write)
-        << refuse_unnamed;
-    EXPECT_EQ(names_in(folder), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature"}));
+        << way.name;
+    EXPECT_EQ(names_in(folder), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature"})) << way.name;
     fs::remove_all(folder);
   }
 }
 
 TEST(PrayReviveExecutable, StoppedBySignalAsItWritesItLeavesNothing) {
   if (THIS_ARCHITECTURE == 0) GTEST_SKIP() << "no seccomp filter is written for this architecture";
-  for (const bool refuse_unnamed : {false, true}) {
+  for (const auto& way : WAYS_OF_WRITING) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      const std::string name = std::to_string(refuse_unnamed) + " " + std::to_string(signal);
+      const std::string name = std::string(way.name) + " " + strsignal(signal);
       const fs::path folder = folder_with_a_creature("stopped " + name);
-      const bool named = refuse_unnamed || !takes_unnamed_files(folder);
-      const Interfered run = start_interfered(folder, {.refuse_unnamed = refuse_unnamed, .hold_first_flush = true});
+      const bool named = way.refuse_unnamed || !takes_unnamed_files(folder);
+      const Interfered run =
+          start_interfered(folder, {.refuse_unnamed = way.refuse_unnamed, .hold_first_flush = true});
       if (run.listener < 0) {
         (void)wait_for(run.child);
         GTEST_SKIP() << "seccomp's notifications cannot be had here";
