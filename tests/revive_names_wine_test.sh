@@ -4,7 +4,11 @@
 # scripts and a path past MAX_PATH (260 characters); a taken name; a file
 # that is not a creature; a folder. Each creature comes out as the filter
 # writes it, into the next free name; nothing is written over, a failure
-# leaves no file, and the window's lines name every file.
+# leaves no file, and the window's lines name every file. Then, as a
+# script writes them, a drive's top folder quoted ("M:\", on a drive of
+# the test's own) with a short 8.3 name after it, revived under its long
+# name; and Ctrl+C (SIGINT, as wine takes it) while the revived file of a
+# large export is written, which leaves nothing.
 #   revive_names_wine_test.sh WINE PRAY_REVIVE_EXE PRAY_RESURRECT_EXE EXAMPLE
 # WINEPREFIX and the rest of wine's settings come from the environment.
 set -euo pipefail
@@ -14,7 +18,8 @@ wine=$1 revive=$2 filter=$3 example=$4
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+drive=
+trap 'rm -rf "$work"; [ -z "$drive" ] || rm -f "$drive"' EXIT
 long=$(printf 'folder-%050d/' 1 2 3 4 5)
 names=(
   "a 100% b.creature"
@@ -57,4 +62,61 @@ grep -qF "not a creature.creature: not revived, no file written: it is not a cre
 grep -qF "10 revived, 0 with nothing to revive, 1 not revived" <<<"$shown" || fail "no summary"
 leftover=$(find "$work" -name '*.tmp')
 [ -z "$leftover" ] || fail "temporary files left: $leftover"
+
+# A drive of the test's own, mapped to a folder as wine maps drives.
+dosdevices=${WINEPREFIX:-$HOME/.wine}/dosdevices
+for letter in m n o p q r s t u v w x y; do
+  [ -e "$dosdevices/$letter:" ] || [ -L "$dosdevices/$letter:" ] || break
+done
+drive="$dosdevices/$letter:"
+mkdir -p "$work/drive/inner"
+ln -s "$work/drive" "$drive"
+root="${letter^^}:\\"
+cp "$example" "$work/drive/Norn.creature"
+cp "$example" "$work/drive/inner/My Dead Norn.creature"
+# A path through Z:, wine's drive for /, which its volume manager knows
+# (it knows no drive made after it started).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+short=$("$wine" cmd /c dir /x "$(windows_path "$work/drive/inner")" </dev/null 2>/dev/null | tr -d '\r' |
+  sed -n 's/.* \([^ ]*~[^ ]*\) My Dead Norn\.creature$/\1/p')
+[ -n "$short" ] || fail "wine gave My Dead Norn.creature no short name"
+# A script's line, as cmd passes it on: the C runtime reads the quote after
+# the drive's backslash as a quote in the argument, and the two as one.
+printf '@"%s" "%s" "%s"\r\n' "$(windows_path "$revive")" "$root" "${root}inner\\$short" >"$work/drop.bat"
+shown=$("$wine" cmd /c "$(windows_path "$work/drop.bat")" </dev/null | tr -d '\r') &&
+  status=0 || status=$?
+echo "$shown"
+[ "$status" = 0 ] || fail "exit status $status over a drive's top folder and a short name"
+grep -qxF "${root}Norn.creature: revived into Norn-alive.creature" <<<"$shown" ||
+  fail "the drive's top folder was not read as a folder"
+grep -qxF "${root}inner\\My Dead Norn.creature: revived into My Dead Norn-alive.creature" <<<"$shown" ||
+  fail "the short name was not revived under its long name"
+cmp "$work/expected" "$work/drive/Norn-alive.creature" || fail "the drive's file was not revived"
+cmp "$work/expected" "$work/drive/inner/My Dead Norn-alive.creature" || fail "the short name's file was not revived"
+
+# Ctrl+C while a large export's revived file is written: the program is
+# stopped as soon as its new file is seen, and sent SIGINT only where the
+# file is not yet placed.
+mkdir "$work/large"
+tail -c +5 "$example" >"$work/blocks"
+for _ in $(seq 15); do cat "$work/blocks" "$work/blocks" >"$work/more" && mv "$work/more" "$work/blocks"; done
+{ printf PRAY; cat "$work/blocks"; } >"$work/large/large.creature"
+rm "$work/blocks"
+(cd "$work/large" && exec "$wine" "$revive" large.creature </dev/null >/dev/null) & pid=$!
+until [ -e "$work/large/.pray-revive-1.tmp" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
+kill -STOP "$pid" 2>/dev/null || true
+if [ -e "$work/large/.pray-revive-1.tmp" ] && [ ! -e "$work/large/large-alive.creature" ]; then
+  echo "Ctrl+C while the revived file is written"
+else
+  echo "the revived file was placed before it could be stopped: Ctrl+C after it"
+fi
+kill -INT "$pid" 2>/dev/null || true
+kill -CONT "$pid" 2>/dev/null || true
+wait "$pid" || true
+leftover=$(find "$work/large" -name '*.tmp')
+[ -z "$leftover" ] || fail "Ctrl+C left $leftover"
+if [ -e "$work/large/large-alive.creature" ]; then
+  "$wine" "$filter" <"$work/large/large.creature" >"$work/large.expected"
+  cmp "$work/large.expected" "$work/large/large-alive.creature" || fail "Ctrl+C left a revived file cut short"
+fi
 echo "pray-revive under wine: passed"

@@ -1,11 +1,13 @@
 // Files by name, for pray-revive: reading a file, listing a folder, and a
-// new file that appears only complete and never over another. Names are the
-// system's own: bytes on POSIX, UTF-16 on Windows (where paths of any length
-// work). Error codes as the stream layer's: errno values, on Windows Win32
-// error codes, 0 for success. A body per platform.
+// new file that appears only complete, never over another, and leaves
+// nothing behind however the run stops. Names are the system's own: bytes
+// on POSIX, UTF-16 on Windows (where paths of any length work). Error codes
+// as the stream layer's: errno values, on Windows Win32 error codes, 0 for
+// success. A body per platform; native_files.cc holds what both share.
 #ifndef PRAY_RESURRECT_REVIVE_NATIVE_FILES_H_
 #define PRAY_RESURRECT_REVIVE_NATIVE_FILES_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +58,10 @@ class InputFile {
   int error() const { return error_; }
   std::uint64_t size() const { return size_; }
   FileIdentity identity() const { return identity_; }
+  /// Who may read and write the file, for its revived file to keep: on
+  /// POSIX its permission bits (mode & 0777); on Windows 0, where a new
+  /// file takes its folder's permissions as every file made there does.
+  std::uint32_t permissions() const { return permissions_; }
   /// Reads exactly `count` bytes from where the last read ended; a file
   /// that ends first fails as FILE_CHANGED.
   int read_exactly(std::uint8_t* into, std::size_t count) const;
@@ -65,6 +71,7 @@ class InputFile {
   int error_ = 0;
   std::uint64_t size_ = 0;
   FileIdentity identity_;
+  std::uint32_t permissions_ = 0;
 };
 
 /// The error code of a name that is no regular file, nor a folder.
@@ -74,42 +81,78 @@ extern const int FILE_CHANGED;
 
 /// The entries directly inside `folder`, each as `folder / name`, in the
 /// order of their names' bytes (on Windows, UTF-16 code units); "." and ".."
-/// left out. Returns 0 or the error code that stopped the listing.
+/// left out, and this program's temporary files (is_temporary_name) too:
+/// those older than STALE_TEMPORARY_AGE, left by a crash or a power cut,
+/// are removed. Returns 0 or the error code that stopped the listing.
 int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries);
 
-/// A file written under a temporary name in the folder it will be placed
-/// in; removed, if it was not placed, when it goes.
+/// The name of NewFile's `number`th choice (from 1) of a temporary file:
+/// ".pray-revive-N.tmp", short, so that any name that fits beside it fits
+/// there.
+SystemPath temporary_name(unsigned number);
+/// Whether `name`, a name in a folder, is one that temporary_name gives.
+bool is_temporary_name(const SystemPath& name);
+/// How old a temporary file of this program's is when list_folder removes
+/// it: a run writes one within seconds, so it was left by a crash.
+inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{std::chrono::hours(1)};
+
+/// A new file in the folder it will be placed in, unseen until placed and
+/// never left behind: an unnamed file where the system has them (Linux's
+/// O_TMPFILE), linked in by name when placed; on Windows a file that the
+/// system deletes as its handle closes, however the process ends, until it
+/// is placed; elsewhere one under a temporary name (temporary_name, the
+/// first free N), removed when the run is stopped (on POSIX by SIGINT,
+/// SIGTERM or SIGHUP, on Windows by Ctrl+C, closing the window or logging
+/// off) and when it goes unplaced. One at a time in a process.
 class NewFile {
  public:
-  /// Creates the temporary file in the folder of `beside`, exclusively, under
-  /// a name no other file has: ".pray-revive-N.tmp" for the first free N,
-  /// short, so that any name that fits beside it fits there.
-  explicit NewFile(const SystemPath& beside);
+  /// Creates the file in the folder of `beside`, with the permissions of
+  /// InputFile::permissions.
+  NewFile(const SystemPath& beside, std::uint32_t permissions);
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
   int error() const { return error_; }
   FileIdentity identity() const { return identity_; }
-  /// Writes all of `bytes`, then flushes them to the disk and closes the
-  /// file; returns 0 or an error code.
-  int write_and_close(ByteView bytes);
-  /// Gives the written file the name `target`, only where no file has that
-  /// name: returns 0, ALREADY_EXISTS where one has, or another error code.
+  /// Writes all of `bytes`, then flushes them to the disk; returns 0 or an
+  /// error code. The file stays open until it goes.
+  int write(ByteView bytes) const;
+  /// Gives the written file the name `target`, in the same folder, only
+  /// where no file has that name, and flushes the folder's record of it:
+  /// returns 0, ALREADY_EXISTS where the name is taken, or another error
+  /// code.
   int place_as(const SystemPath& target);
 
  private:
+  /// The temporary name, where the file has one.
   SystemPath temporary_;
   std::intptr_t handle_;
   int error_ = 0;
-  /// Whether the temporary file exists, and is not yet placed.
-  bool created_ = false;
+  /// Whether the system removes the file, unplaced, as it is closed, however
+  /// the process ends: an unnamed file, or one marked for deletion.
+  bool deleted_on_close_ = false;
   bool placed_ = false;
   FileIdentity identity_;
 };
 
 /// The error code of a name that is taken.
 extern const int ALREADY_EXISTS;
+
+#ifdef _WIN32
+/// The files and folders named on the process's command line, read by
+/// split_command_line from GetCommandLineW, each short name (8.3) made long
+/// so that a revived file is named as the game lists it.
+std::vector<SystemPath> command_line_paths();
+#endif
+
+/// The arguments on a Windows command line after the program's name, read
+/// as paths: a `"` opens or closes a quoted part, where spaces and tabs
+/// are the argument's own, and is never part of an argument; a backslash is
+/// always itself. Unlike the C runtime's rules, which read `\"` as a quote
+/// in the argument, no Windows name holds a `"`: `"M:\"`, the top folder
+/// of a drive, is `M:\`, and a path after it stays an argument of its own.
+std::vector<std::wstring> split_command_line(std::wstring_view line);
 
 /// Sets the allocator up for one run of the filter after another in this
 /// process. glibc raises its thresholds for mapping and for giving memory

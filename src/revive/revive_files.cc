@@ -137,11 +137,11 @@ FileRun run_filter_over(const InputFile& input, const RunOptions& options) {
 
 }  // namespace
 
-Placement place_revived(const SystemPath& input, ByteView output) {
-  NewFile file(input);
+Placement place_revived(const SystemPath& input, std::uint32_t permissions, ByteView output) {
+  NewFile file(input, permissions);
   Placement placed;
   placed.error = file.error();
-  if (placed.error == 0) placed.error = file.write_and_close(output);
+  if (placed.error == 0) placed.error = file.write(output);
   for (std::size_t number = 1; placed.error == 0; ++number) {
     placed.target = revived_name(input, number);
     if (look_at(placed.target).error == 0) continue;
@@ -241,7 +241,7 @@ void Reviver::revive_file(const SystemPath& path) {
   }
 
   // Place.
-  const Placement placed = place_revived(path, run.output);
+  const Placement placed = place_revived(path, input.permissions(), run.output);
   if (placed.error != 0) return fail_for_code(CANNOT_WRITE, placed.error);
   written_.insert(placed.identity);
 

@@ -5,6 +5,7 @@
 #define PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <span>
@@ -27,11 +28,12 @@ struct Placement {
   FileIdentity identity;
 };
 
-/// Writes `output` as the revived file of `input`, under the first of its
-/// revived names (revived_name) that no file has, without ever replacing
-/// one: under a temporary name in the same folder, flushed, then renamed.
-/// A failure leaves nothing behind.
-Placement place_revived(const SystemPath& input, ByteView output);
+/// Writes `output` as the revived file of `input`, with `permissions`
+/// (InputFile::permissions), under the first of its revived names
+/// (revived_name) that no file has, without ever replacing one: as a new
+/// file in the same folder (NewFile), flushed, then given its name. A
+/// failure, or a run stopped on the way, leaves nothing behind.
+Placement place_revived(const SystemPath& input, std::uint32_t permissions, ByteView output);
 
 /// How many files came to each verdict.
 struct ReviveCounts {

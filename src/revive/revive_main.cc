@@ -1,7 +1,8 @@
 // pray-revive's entry: the player's language chosen, every file and folder
 // named revived beside itself, then, in a window of its own, a wait for
-// Enter. On Windows the arguments
-// come as UTF-16, so that every name a drop can pass arrives whole.
+// Enter. On Windows the names are read from the command line as UTF-16
+// (command_line_paths), so that every name a drop or a script can pass
+// arrives whole.
 #include <vector>
 
 #include "main/console_window.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-template <typename Character>
-int revive_arguments(int argc, Character* argv[]) {
-  const std::vector<SystemPath> paths(argv + 1, argv + argc);
+int revive_arguments(const std::vector<SystemPath>& paths) {
   int exit_code = ERROR_EXIT_CODE;
   // English where the process cannot even start: choosing allocates.
   const Catalog* texts = &CATALOGS[0];
@@ -43,7 +42,7 @@ int revive_arguments(int argc, Character* argv[]) {
 }  // namespace
 
 #ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) { return revive_arguments(argc, argv); }
+int wmain(int, wchar_t*[]) { return revive_arguments(command_line_paths()); }
 #else
-int main(int argc, char* argv[]) { return revive_arguments(argc, argv); }
+int main(int argc, char* argv[]) { return revive_arguments({argv + 1, argv + argc}); }
 #endif

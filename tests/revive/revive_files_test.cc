@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,27 @@ TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
     EXPECT_EQ(revived_name(fs::path("folder") / test.input, test.number),
               fs::path("folder") / test.name)
         << test.input;
+  }
+}
+
+TEST(SplitCommandLine, AQuoteOnlyOpensOrClosesAndABackslashIsItself) {
+  const struct {
+    const wchar_t* line;
+    std::vector<std::wstring> arguments;
+  } cases[] = {
+      {L"pray-revive.exe", {}},
+      {L"pray-revive.exe a.creature  b.creature\t", {L"a.creature", L"b.creature"}},
+      // A drive's top folder, quoted, stays apart from the path after it.
+      {LR"(pray-revive.exe "M:\" "M:\Norn.creature")", {LR"(M:\)", LR"(M:\Norn.creature)"}},
+      {LR"(pray-revive.exe "C:\My Creatures\" x)", {LR"(C:\My Creatures\)", L"x"}},
+      {LR"("C:\Program Files\pray-revive.exe" "Norn (1).creature")", {L"Norn (1).creature"}},
+      // Backslashes before a quote are not halved, nor is the quote kept.
+      {LR"(p.exe C:\a\\"b c"\ "")", {LR"(C:\a\\b c\)", L""}},
+      {LR"(p.exe "unclosed name)", {L"unclosed name"}},
+      {LR"(p.exe \\server\share\Norn.creature)", {LR"(\\server\share\Norn.creature)"}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(split_command_line(test.line), test.arguments) << shown_name(test.line);
   }
 }
 
@@ -432,6 +454,53 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
   }
   EXPECT_EQ(names_in(shut), (std::vector<fs::path>{"Norn.creature"}));
   EXPECT_EQ(read_file(folder_ / "Ettin-alive.creature"), filter_output(dead_file()));
+}
+#endif
+
+TEST_F(ReviveFolder, ItsOwnTemporaryFilesAreLeftOutAndRemovedOnceStale) {
+  const fs::path creature = folder_ / "Norn.creature";
+  write_file(creature, dead_file());
+  // Left by a crash, or being written by another run: never revived.
+  const fs::path stale = folder_ / ".pray-revive-1.tmp";
+  const fs::path fresh = folder_ / ".pray-revive-12.tmp";
+  write_file(stale, bytes_of("half a creature"));
+  write_file(fresh, bytes_of("half a creature"));
+  fs::last_write_time(reachable(stale), fs::file_time_type::clock::now() - STALE_TEMPORARY_AGE -
+                                            std::chrono::minutes(1));
+  fs::last_write_time(reachable(fresh), fs::file_time_type::clock::now() - STALE_TEMPORARY_AGE +
+                                            std::chrono::minutes(1));
+  // Names that are not its own are files like any other (in name order).
+  const fs::path others[] = {folder_ / ".pray-revive-.tmp", folder_ / ".pray-revive-1",
+                             folder_ / ".pray-revive-1.tmp.bak", folder_ / ".pray-revive-1x.tmp"};
+  for (const fs::path& other : others) write_file(other, bytes_of("not a creature"));
+
+  EXPECT_EQ(revive({folder_}), 1);
+  std::string expected;
+  for (const fs::path& other : others) {
+    expected += failed_line(other, player_reason(Failure::NotPrayFile, EN));
+  }
+  expected += line(creature, revived_into("Norn-alive.creature"));
+  EXPECT_EQ(shown_, expected + summary(1, 0, 4));
+  std::vector<fs::path> kept = {fresh.filename(), "Norn-alive.creature", "Norn.creature"};
+  for (const fs::path& other : others) kept.push_back(other.filename());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names_in(folder_), kept);
+}
+
+#ifndef _WIN32
+TEST_F(ReviveFolder, TheRevivedFileKeepsTheOriginalsPermissions) {
+  // Under the usual umask, which would narrow a new file's group bits.
+  const mode_t umask_before = umask(022);
+  for (const mode_t mode : {0600U, 0644U, 0640U, 0444U, 0664U, 0755U}) {
+    const fs::path creature = folder_ / ("Norn-" + std::to_string(mode) + ".creature");
+    write_file(creature, dead_file());
+    ASSERT_EQ(chmod(creature.c_str(), mode), 0);
+    EXPECT_EQ(revive({creature}), 0) << shown_;
+    struct stat status {};
+    ASSERT_EQ(stat(revived_name(creature, 1).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mode;
+  }
+  umask(umask_before);
 }
 #endif
 
