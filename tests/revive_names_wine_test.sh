@@ -7,8 +7,8 @@
 # leaves no file, and the window's lines name every file. Then, as a
 # script writes them, a drive's top folder quoted ("M:\", on a drive of
 # the test's own) with a short 8.3 name after it, revived under its long
-# name; and Ctrl+C (SIGINT, as wine takes it) while the revived file of a
-# large export is written, which leaves nothing.
+# name; Ctrl+C (SIGINT, as wine takes it) while the revived file of a
+# large export is written, which leaves nothing; and the user's language.
 #   revive_names_wine_test.sh WINE PRAY_REVIVE_EXE PRAY_RESURRECT_EXE EXAMPLE
 # WINEPREFIX and the rest of wine's settings come from the environment.
 set -euo pipefail
@@ -119,4 +119,17 @@ if [ -e "$work/large/large-alive.creature" ]; then
   "$wine" "$filter" <"$work/large/large.creature" >"$work/large.expected"
   cmp "$work/large.expected" "$work/large/large-alive.creature" || fail "Ctrl+C left a revived file cut short"
 fi
+# The user's language, which wine takes from LANG: German and French as
+# their catalogs word it, in UTF-8 down a pipe; any other, English.
+echo "not a creature" >"$work/Kreatur.creature"
+for case in "de_DE.UTF-8|Aufruf: pray-revive DATEI-ODER-ORDNER...|Das ist keine Kreaturdatei; prüfen Sie" \
+  "fr_FR.UTF-8|usage : pray-revive FICHIER-OU-DOSSIER...|ce n'est pas un fichier de créature" \
+  "xx_XX.UTF-8|usage: pray-revive FILE-OR-FOLDER...|it is not a creature file"; do
+  IFS='|' read -r language usage reason <<<"$case"
+  shown=$(LANG=$language LC_ALL=$language "$wine" "$revive" </dev/null || true)
+  # French sets a no-break space before its colons.
+  [ "${shown//$'\u00a0'/ }" = "$usage" ] || fail "in $language, started with nothing: $shown"
+  shown=$(cd "$work" && LANG=$language LC_ALL=$language "$wine" "$revive" Kreatur.creature </dev/null || true)
+  grep -qF "$reason" <<<"${shown//$'\u00a0'/ }" || fail "in $language, no reason in its words: $shown"
+done
 echo "pray-revive under wine: passed"

@@ -13,8 +13,9 @@
 #include "page/json_object.h"
 
 // Every kind of failure the page is told has its words in the catalogs.
-static_assert(std::ranges::all_of(PAGE_KINDS, [](const PageKindRow& row) {
-  return std::ranges::find(PAGE_FAILURE_KINDS, row.name) != std::end(PAGE_FAILURE_KINDS);
+static_assert(std::all_of(std::begin(PAGE_KINDS), std::end(PAGE_KINDS), [](const PageKindRow& row) {
+  return std::find(std::begin(PAGE_FAILURE_KINDS), std::end(PAGE_FAILURE_KINDS), row.name) !=
+         std::end(PAGE_FAILURE_KINDS);
 }));
 
 namespace {

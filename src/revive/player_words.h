@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -24,7 +25,7 @@ constexpr std::size_t text_index(std::string_view key) {
 }
 
 // Every failure's reason for a player is a text of the catalogs.
-static_assert(std::ranges::all_of(FAILURES, [](const FailureRow& row) {
+static_assert(std::all_of(std::begin(FAILURES), std::end(FAILURES), [](const FailureRow& row) {
   return text_index(row.player) != TEXT_COUNT;
 }));
 
