@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
+tools/install-deps.sh hyperfine time
 
 cmake --workflow --preset release >/dev/null
 cmake --build --preset release --target make-export-folder >/dev/null
