@@ -697,9 +697,9 @@ def emulate_phone(driver, height):
 # The files a page in another language is checked over: every kind of card.
 LANGUAGE_FILES = [LILO, OLD_AGE, NAMELESS_ALIVE, "not-pray.txt", "empty.creature", INCOMPLETE,
                   "damaged.creature", "no-creature.pray"]
-# What the page must speak for each language asked for in its address; an
-# unknown one is English, as the browser of the tests is.
-LANGUAGES = {"de": "de", "fr": "fr", "xx": "en"}
+# A language the page has no catalog of, which is English, as the browser
+# of the tests is.
+UNKNOWN_LANGUAGE = "xx"
 
 
 def english_sentences(driver):
@@ -725,7 +725,7 @@ def check_language(driver, url, inputs, asked, phone):
     English sentence on a page of another language but in the details."""
     driver.get(f"{url}?lang={asked}")
     WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.readyState") == "complete")
-    wanted = LANGUAGES[asked]
+    wanted = "en" if asked == UNKNOWN_LANGUAGE else asked
     faults = []
     shown = driver.execute_script("return document.documentElement.lang")
     if shown != wanted:
@@ -892,8 +892,10 @@ def main():
                 if (first or phone) and index in FOLDER_SCREENSHOTS:
                     screenshot(*FOLDER_SCREENSHOTS[index][phone], phone)
             if not first:
-                for asked in LANGUAGES:
-                    report(f"{place}: the page asked for in {asked!r} speaks {LANGUAGES[asked]!r}, and axe-core's verdict",
+                # Every language the page has a catalog of, and one it has not.
+                codes = driver.execute_script("return Object.keys(CATALOGS)")
+                for asked in [code for code in codes if code != "en"] + [UNKNOWN_LANGUAGE]:
+                    report(f"{place}: the page asked for in {asked!r} speaks it or English, and axe-core's verdict",
                            check_language(driver, url, inputs, asked, phone))
             if phone:
                 driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
