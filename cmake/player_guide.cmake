@@ -1,6 +1,7 @@
 # Writes OUTPUT, a guide of the Windows folder for players: the guide of the
-# catalog CATALOG (texts/LANGUAGE.json), as plain text with Windows line
-# ends, with the folder's name FOLDER and the web page's address PAGE_URL
+# catalog CATALOG (texts/LANGUAGE.json), as UTF-8 text with a byte order
+# mark, which Notepad before Windows 10 needs to read it so, and Windows
+# line ends, with the folder's name FOLDER and the web page's address PAGE_URL
 # where it is given; where not, the guide says where a player finds it.
 #   cmake -DCATALOG=texts/en.json -DOUTPUT=README.txt -DFOLDER=NAME [-DPAGE_URL=https://...] -P player_guide.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -23,4 +24,5 @@ string(REPLACE "{page}" "${page}" text "${text}")
 string(REPLACE "{folder}" "${FOLDER}" text "${text}")
 string(STRIP "${text}" text)
 string(REPLACE "\n" "\r\n" text "${text}\n")
-file(WRITE ${OUTPUT} "${text}")
+string(ASCII 239 187 191 byte_order_mark)
+file(WRITE ${OUTPUT} "${byte_order_mark}${text}")

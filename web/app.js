@@ -125,7 +125,7 @@ const ALIVE_STATE = 1;
  * of old age has the warning instead, standing alone: it dies again at once,
  * whatever its death trigger. */
 const NOTE_MEANINGS = {
-  'not-dead': ({ state }) => text('notDead', { state }),
+  'not-dead': () => text('notDead'),
   'locus-cleared': (note, { oldAge }) => !oldAge && text('locusCleared'),
 };
 
@@ -260,6 +260,14 @@ function notesList(creatures) {
   return meanings.length > 0 ? list : null;
 }
 
+/** `raw`, the browser's own words for what went wrong, folded away: for
+ * someone helping the player. */
+function folded(raw) {
+  const shown = element('details', 'written');
+  shown.append(element('summary', '', text('details')), element('pre', 'exact', raw));
+  return shown;
+}
+
 /** Everything the run wrote to standard error, exactly, as it would show in
  * a terminal, folded away: it is for someone helping the player, and a
  * report on a file that is not PRAY lists every byte of it. */
@@ -279,7 +287,7 @@ function nothingToRevive(described, ran) {
   if (ran.length > 1) return counted('nothingAllAlive', ran.length);
   const who = named(described);
   const state = ran[0].notes.find((note) => note.kind === 'not-dead')?.state;
-  return state === ALIVE_STATE ? text('nothingAlive', { who }) : text('nothingNotDead', { who, state });
+  return state === ALIVE_STATE ? text('nothingAlive', { who }) : text('nothingNotDead', { who });
 }
 
 /** Shows the outcome of `job`'s run in its list item, by the run's verdict:
@@ -393,10 +401,16 @@ let heldBytes = 0;
 /** The worker's source, as the address every worker is started from. */
 let workerSource = null;
 
-/** Says that the page cannot work where it was opened, and what to do. */
-function cannotRun(reason) {
+/** Shows `words`, what went wrong and what to do, above the cards, and
+ * `raw`, the browser's own words for it, where given, folded away. */
+function showProblem(words, raw) {
   problem.hidden = false;
-  problem.textContent = text('cannotRun', { reason });
+  problem.replaceChildren(element('p', '', words), ...(raw ? [folded(raw)] : []));
+}
+
+/** Says that the page cannot work where it was opened, and what to do. */
+function cannotRun(raw) {
+  showProblem(text('cannotRun', { reason: text('workerRefused') }), raw);
 }
 
 /** Shows the button for all revived files once there is more than one. */
@@ -516,7 +530,7 @@ function heard(worker, data) {
     ++choice.tally[data.verdict];
   } else {
     item.classList.add('failed');
-    item.append(element('p', 'summary', text('pageStopped', { text: data.text })));
+    item.append(element('p', 'summary', text('pageStopped')), folded(data.text));
     needsPlayer(job, 'attentionFailed');
     ++choice.tally.failed;
   }
@@ -530,7 +544,7 @@ function newWorker() {
   workerSource ??= URL.createObjectURL(new Blob([`(${prayResurrectWorker.toString()})();`],
     { type: 'text/javascript' }));
   const worker = new Worker(workerSource);
-  worker.onerror = () => cannotRun(text('workerRefused'));
+  worker.onerror = () => cannotRun();
   worker.onmessage = ({ data }) => heard(worker, data);
   return worker;
 }
@@ -546,7 +560,7 @@ function startWaiting() {
       try {
         worker = newWorker();
       } catch (thrown) {
-        cannotRun(text('workerRefusedBecause', { text: thrown.message }));
+        cannotRun(thrown.message);
         return;
       }
     }
@@ -635,8 +649,7 @@ function choose(gathering) {
   const number = startAgain();
   gathering.then((given) => reviveAll(given, number), (thrown) => {
     if (number !== choiceCount) return;
-    problem.hidden = false;
-    problem.textContent = text('folderUnreadable', { text: thrown.message ?? String(thrown) });
+    showProblem(text('folderUnreadable'), thrown.message ?? String(thrown));
   });
 }
 

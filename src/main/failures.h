@@ -109,7 +109,9 @@ struct FailureRow {
   std::string_view report;
   /// The key of pray-revive's reason in the catalogs of texts/: what
   /// happened and what to do, in a player's words, with {missing} for a
-  /// file cut short. The payload goes on a line of its own, for a helper.
+  /// file cut short. Where the payload adds to the words (a block, a
+  /// codec's detail, a system error), the filter's report goes on a line of
+  /// its own, for a helper; never the bytes of a wrong tag.
   std::string_view player;
 };
 

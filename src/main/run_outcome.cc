@@ -2,6 +2,7 @@
 // rendering the report of a failed run.
 #include "main/run_outcome.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -35,10 +36,12 @@ RunError RunError::wrong_tag(FormatSource source, Bytes input) {
 
 namespace {
 
-/// Whether `block`'s type could be a block's: every byte the file holds of
-/// it an ASCII letter or digit, as in every type the games write. The
-/// bytes past the end of the file are zeros, and only those.
-bool type_is_plausible(const CutShortBlock& block) {
+/// Whether `block`'s header could be a block's: every byte the file holds
+/// of its type an ASCII letter or digit, as in every type the games write
+/// (the bytes past the end of the file are zeros, and only those), and its
+/// name, up to its first NUL, text of code page 1252 without a control
+/// character.
+bool header_is_plausible(const CutShortBlock& block) {
   bool ended = false;
   for (const std::uint8_t byte : block.block_type) {
     const bool alphanumeric = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
@@ -49,13 +52,24 @@ bool type_is_plausible(const CutShortBlock& block) {
       return false;
     }
   }
+  constexpr std::uint8_t FIRST_PRINTABLE = 0x20;
+  constexpr std::uint8_t DELETE = 0x7F;
+  // The bytes that code page 1252 leaves without a character.
+  constexpr std::array<std::uint8_t, 5> UNDEFINED_IN_1252 = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+  for (const std::uint8_t byte : block.name) {
+    if (byte == 0) break;
+    if (byte < FIRST_PRINTABLE || byte == DELETE ||
+        std::find(UNDEFINED_IN_1252.begin(), UNDEFINED_IN_1252.end(), byte) != UNDEFINED_IN_1252.end()) {
+      return false;
+    }
+  }
   return true;
 }
 
 }  // namespace
 
 RunError RunError::cut_short(const CutShortBlock& block) {
-  return {type_is_plausible(block) ? Failure::CutShortFile : Failure::BlockHeaderDamaged, block};
+  return {header_is_plausible(block) ? Failure::CutShortFile : Failure::BlockHeaderDamaged, block};
 }
 
 RunError RunError::compression_failed(std::string_view detail) {

@@ -37,7 +37,8 @@ class RunError {
   static RunError failed_printing(int code);
   /// An empty input to the PRAY reader is EmptyFile.
   static RunError wrong_tag(FormatSource source, Bytes input);
-  /// A block whose type no block has is BlockHeaderDamaged.
+  /// A block whose header no block has, by its type and its name, is
+  /// BlockHeaderDamaged.
   static RunError cut_short(const CutShortBlock& block);
   /// `detail` must outlive the run (a static text).
   static RunError compression_failed(std::string_view detail);

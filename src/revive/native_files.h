@@ -171,6 +171,8 @@ enum class ErrorKind {
   /// The file or folder is not there.
   Missing,
   DiskFull,
+  /// The name is longer than the folder can hold.
+  NameTooLong,
   Other,
 };
 ErrorKind kind_of_error(int code);

@@ -322,6 +322,8 @@ ErrorKind kind_of_error(int code) {
     case ENOSPC:
     case EDQUOT:
       return ErrorKind::DiskFull;
+    case ENAMETOOLONG:
+      return ErrorKind::NameTooLong;
     default:
       return ErrorKind::Other;
   }

@@ -330,6 +330,9 @@ ErrorKind kind_of_error(int code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ErrorKind::DiskFull;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ErrorKind::NameTooLong;
     default:
       return ErrorKind::Other;
   }

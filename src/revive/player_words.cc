@@ -15,12 +15,35 @@ constexpr std::uint8_t FIRST_PRINTABLE = 0x20;
 /// and DELETE's is U+2421.
 constexpr char32_t CONTROL_PICTURES = 0x2400;
 constexpr char32_t DELETE_PICTURE = 0x2421;
+/// Where a name holds a C1 control or bytes that are not UTF-8.
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 /// `value` in UTF-8, for a character of three bytes.
 void append_utf8(std::string& text, char32_t value) {
   text += static_cast<char>(0xE0 | (value >> 12));
   text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
   text += static_cast<char>(0x80 | (value & 0x3F));
+}
+
+/// The length of the well-formed UTF-8 character that `text` begins with,
+/// 2 to 4, or 0 where it begins with none (a stray byte, an overlong form, a
+/// surrogate, past U+10FFFF).
+std::size_t utf8_length(std::string_view text) {
+  const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const auto continues = [&](std::size_t i) { return i < text.size() && (at(i) & 0xC0) == 0x80; };
+  const std::uint8_t lead = at(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return continues(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continues(1) || !continues(2)) return 0;
+    if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) >= 0xA0)) return 0;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continues(1) || !continues(2) || !continues(3)) return 0;
+    if ((lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) >= 0x90)) return 0;
+    return 4;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -46,7 +69,9 @@ const Catalog& catalog_for(std::span<const std::string> languages) {
 }
 
 std::string size_in_words(std::uint64_t bytes, const Catalog& texts) {
-  if (bytes < UNIT) return filled(texts[Text::SizeBytes], {{"n", std::to_string(bytes)}});
+  if (bytes < UNIT) {
+    return filled(texts[bytes == 1 ? Text::SizeByte : Text::SizeBytes], {{"n", std::to_string(bytes)}});
+  }
   const std::array<Text, 3> UNITS = {Text::SizeKb, Text::SizeMb, Text::SizeGb};
   std::size_t unit = 0;
   std::uint64_t scale = UNIT;
@@ -85,14 +110,26 @@ std::string filled(std::string_view text,
 
 std::string visible(std::string_view text) {
   std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<std::uint8_t>(text[at]);
     if (byte < FIRST_PRINTABLE) {
       append_utf8(shown, CONTROL_PICTURES + byte);
+      ++at;
     } else if (byte == DELETE) {
       append_utf8(shown, DELETE_PICTURE);
+      ++at;
+    } else if (byte < 0x80) {
+      shown += text[at++];
     } else {
-      shown += c;
+      const std::size_t length = utf8_length(text.substr(at));
+      const bool c1_control = length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(text[at + 1]) < 0xA0;
+      if (length == 0 || c1_control) {
+        append_utf8(shown, REPLACEMENT_CHARACTER);
+        at += length == 0 ? 1 : length;
+      } else {
+        shown.append(text.substr(at, length));
+        at += length;
+      }
     }
   }
   return shown;

@@ -48,9 +48,11 @@ std::string size_in_words(std::uint64_t bytes, const Catalog& texts);
 std::string filled(std::string_view text,
                    std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 
-/// `text` (UTF-8) with every control character shown as its visible
-/// symbol (U+2400 to U+2421, "␊" for a line feed), so that a name holding
-/// one stays on its line and shows that it holds it.
+/// `text` (UTF-8) with every C0 control character and DELETE shown as its
+/// visible symbol (U+2400 to U+2421, "␊" for a line feed), so that a name
+/// holding one stays on its line and shows that it holds it, and every C1
+/// control and byte that is not UTF-8 as U+FFFD, so that none reaches a
+/// terminal as an escape.
 std::string visible(std::string_view text);
 
 #endif  // PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_

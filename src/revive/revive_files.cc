@@ -12,7 +12,6 @@
 
 #include "main/failures.h"
 #include "main/filter_driver.h"
-#include "main/messages.h"
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
 #include "main/stream_io.h"
@@ -68,13 +67,14 @@ Text nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
 }
 
 /// The words for an error code, from `texts` in the order of ErrorKind.
-using ErrorTexts = std::array<Text, 5>;
-constexpr ErrorTexts CANNOT_READ = {Text::ReadInUse, Text::ReadNotAllowed, Text::ReadMissing,
-                                    Text::ReadOther, Text::ReadOther};
-constexpr ErrorTexts CANNOT_WRITE = {Text::WriteOther, Text::WriteNotAllowed, Text::WriteMissing,
-                                     Text::WriteDiskFull, Text::WriteOther};
+using ErrorTexts = std::array<Text, 6>;
+constexpr ErrorTexts CANNOT_READ = {Text::ReadInUse,   Text::ReadNotAllowed, Text::ReadMissing,
+                                    Text::ReadOther,   Text::ReadOther,      Text::ReadOther};
+constexpr ErrorTexts CANNOT_WRITE = {Text::WriteOther,    Text::WriteNotAllowed,
+                                     Text::WriteMissing,  Text::WriteDiskFull,
+                                     Text::WriteNameTooLong, Text::WriteOther};
 constexpr ErrorTexts CANNOT_LIST = {Text::ListInUse, Text::ListNotAllowed, Text::ListMissing,
-                                    Text::ListOther, Text::ListOther};
+                                    Text::ListOther, Text::ListOther,      Text::ListOther};
 
 Text words_for(const ErrorTexts& texts, int code) {
   return texts[static_cast<std::size_t>(kind_of_error(code))];

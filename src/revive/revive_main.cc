@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "main/console_window.h"
-#include "main/failures.h"
 #include "main/process_setup.h"
 #include "main/run_outcome.h"
 #include "revive/native_files.h"
@@ -28,7 +27,7 @@ int revive_arguments(const std::vector<SystemPath>& paths) {
     exit_code = revive_paths(paths, options, *texts,
                              [](std::string_view line) { (void)write_text(line); });
   } else {
-    (void)write_text(player_reason(Failure::OutOfMemory, *texts));
+    (void)write_text((*texts)[Text::CannotStart]);
     (void)write_text("\n");
   }
   if (in_own_console_window()) {

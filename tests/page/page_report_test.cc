@@ -125,17 +125,22 @@ TEST(FailureJson, ABlockHeaderOfNoBlockIsDamagedNotCutShort) {
   const struct {
     const char* header;
     std::array<std::uint8_t, BLOCK_TYPE_SIZE> type;
+    std::string name;
     PageKind kind;
   } cases[] = {
-      {"a type of letters", {'C', 'R', 'E', 'A'}, PageKind::CutShort},
-      {"a type the file ends inside", {'C', 'R', 0, 0}, PageKind::CutShort},
-      {"random bytes", {'g', 'g', 0x87, '9'}, PageKind::DamagedOrNotCreature},
-      {"a byte after the end", {'C', 0, 'E', 'A'}, PageKind::DamagedOrNotCreature},
-      {"punctuation", {'C', 'R', '!', 'A'}, PageKind::DamagedOrNotCreature},
+      {"a type of letters", {'C', 'R', 'E', 'A'}, "Zo\xEB\x92s norn", PageKind::CutShort},
+      {"a type the file ends inside", {'C', 'R', 0, 0}, "", PageKind::CutShort},
+      {"random bytes", {'g', 'g', 0x87, '9'}, "", PageKind::DamagedOrNotCreature},
+      {"a byte after the end", {'C', 0, 'E', 'A'}, "", PageKind::DamagedOrNotCreature},
+      {"punctuation", {'C', 'R', '!', 'A'}, "", PageKind::DamagedOrNotCreature},
+      // Damage right after a type: the name is no name.
+      {"a control character in the name", {'C', 'R', 'E', 'A'}, "no\x1Bname", PageKind::DamagedOrNotCreature},
+      {"a byte 1252 has no character for", {'P', 'H', 'O', 'T'}, "a\x8F" "b", PageKind::DamagedOrNotCreature},
   };
   for (const auto& test : cases) {
-    const std::string json =
-        failure_json(RunError::cut_short({.place = 1, .block_type = test.type, .missing = 1}), 0);
+    CutShortBlock block{.place = 1, .block_type = test.type, .missing = 1};
+    std::copy(test.name.begin(), test.name.end(), block.name.begin());
+    const std::string json = failure_json(RunError::cut_short(block), 0);
     EXPECT_TRUE(json.starts_with(kind_json(test.kind))) << test.header << ": " << json;
   }
 }

@@ -58,7 +58,11 @@ TEST(Filled, ReplacesEachNamedFieldAndLeavesOtherBraces) {
 TEST(Visible, ShowsEveryControlCharacterAsItsSymbolAndKeepsTheRest) {
   EXPECT_EQ(visible("two\nlines\r\t\x1B\x7F"), "two\u240Alines\u240D\u2409\u241B\u2421");
   EXPECT_EQ(visible(std::string("nul\0", 4)), "nul\u2400");
-  EXPECT_EQ(visible("Ñörn 诺恩 (1).creature"), "Ñörn 诺恩 (1).creature");
+  EXPECT_EQ(visible("Ñörn 诺恩 (1) \U0001F43E.creature"), "Ñörn 诺恩 (1) \U0001F43E.creature");
+  // C1 controls, among them the terminal's CSI and OSC, and what is not UTF-8.
+  EXPECT_EQ(visible("a\u009Bb\u009Dc\u00A0"), "a\uFFFDb\uFFFDc\u00A0");
+  EXPECT_EQ(visible("latin1 \xD1\xF6rn \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xE2\x82"),
+            "latin1 \uFFFD\uFFFDrn \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD");
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ Bytes dead_file() { return pray_file({creature_block("norn")}); }
 const Catalog& EN = CATALOGS[0];
 
 std::string line(const fs::path& path, std::string_view text, const Catalog& texts = EN) {
-  return filled(texts[Text::NameLine], {{"name", shown_name(path)}, {"text", text}}) + "\n";
+  return filled(texts[Text::NameLine], {{"name", visible(shown_name(path))}, {"text", text}}) + "\n";
 }
 
 /// The line of a file that was not revived, for `reason`.
@@ -338,7 +338,7 @@ TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
   EXPECT_EQ(revive(paths), 0) << shown_;
   for (const fs::path& path : paths) {
     EXPECT_EQ(read_file(revived_name(path, 1)), revived) << shown_name(path);
-    EXPECT_NE(shown_.find(line(path, revived_into(shown_name(revived_name(path, 1).filename())))),
+    EXPECT_NE(shown_.find(line(path, revived_into(visible(shown_name(revived_name(path, 1).filename()))))),
               std::string::npos)
         << shown_;
   }
@@ -392,7 +392,7 @@ TEST_F(ReviveFolder, AFileThatCannotBeReadOrWrittenBesideFailsAloneAndLeavesNoth
                         "  " + filled(EN[Text::DetailsLine], {{"details", ""}})),
             std::string::npos)
       << shown_;
-  EXPECT_NE(shown_.find(failed_line(long_name, EN[Text::WriteOther])),
+  EXPECT_NE(shown_.find(failed_line(long_name, EN[Text::WriteNameTooLong])),
             std::string::npos)
       << shown_;
   EXPECT_NE(shown_.find(line(creature, revived_into("Norn-alive.creature"))),
