@@ -49,7 +49,7 @@ arguments() {
   # all of clang-tidy's time (GoogleTest's assertions make long paths); the
   # probes that must not build or pass are left out.
   git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
-    ':!:tests/layering/filter_include.cc' ':!:tests/layering/upward/*' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
+    ':!:tests/layering/filter_include.cc' ':!:tests/layering/upward/*' ':!:tests/probes/payload_left_out.cc' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
   git ls-files 'src/*.cc' ':!:*_win32.cc' | sed 's|^|-p build-lint |'
 }
 arguments | xargs -r -P "$(nproc)" -L 1 clang-tidy --quiet

@@ -172,7 +172,7 @@ Status check_streams(ProcessStreams& streams) {
 /// The refusal of a run whose input is its output. Reading it changes
 /// nothing, and tells > (the shell has emptied the file) from >>.
 RunError same_file_refusal(const Bytes& input) {
-  return RunError(input.empty() ? Failure::SameFileEmptied : Failure::SameFile);
+  return input.empty() ? RunError(Failure::SameFileEmptied) : RunError(Failure::SameFile);
 }
 
 /// Writes the magic and every block in file order, each creature's notes

@@ -16,11 +16,11 @@ constexpr std::uint32_t FLOAT_SIGN_BIT = 0x80000000U;
 
 }  // namespace
 
-Expected<std::size_t, Failure> find_life_faculty_window(ByteView payload) {
+Expected<std::size_t, PlainFailure> find_life_faculty_window(ByteView payload) {
   const std::optional<std::size_t> signature = find_bytes(payload, LIFE_FACULTY_SIGNATURE);
-  if (!signature) return Failure::MissingRecord;
+  if (!signature) return PlainFailure(Failure::MissingRecord);
   const std::size_t start = *signature + LIFE_FACULTY_SIGNATURE.size();
-  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return Failure::CutShortRecord;
+  if (payload.size() - start < LIFE_FACULTY_WINDOW_SIZE) return PlainFailure(Failure::CutShortRecord);
   return start;
 }
 
@@ -72,7 +72,7 @@ Revival revive_creature(Bytes data, DecodeBound bound) {
   data = Bytes();
   Bytes& payload = decoded.value();
 
-  const Expected<std::size_t, Failure> window = find_life_faculty_window(payload);
+  const Expected<std::size_t, PlainFailure> window = find_life_faculty_window(payload);
   if (!window.has_value()) return {{}, RunError(window.error())};
   const CreatureNotes notes =
       patch_life_faculty(LifeFacultyWindow(payload.data() + window.value(), LIFE_FACULTY_WINDOW_SIZE));

@@ -60,7 +60,7 @@ struct CreatureNotes {
 /// Where the LifeFaculty window of `payload` starts: right after the first
 /// signature. Fails as MissingRecord when there is no signature, as
 /// CutShortRecord when the whole window does not follow it.
-Expected<std::size_t, Failure> find_life_faculty_window(ByteView payload);
+Expected<std::size_t, PlainFailure> find_life_faculty_window(ByteView payload);
 
 /// The life stage in a LifeFaculty window: 32-bit signed, little-endian.
 std::int32_t read_life_stage(ByteView window);

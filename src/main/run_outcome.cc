@@ -21,7 +21,7 @@ RunError::RunError(Failure failure, PayloadValue payload)
   assert(payload_.index() == static_cast<std::size_t>(row().payload));
 }
 
-RunError::RunError(Failure failure) : RunError(failure, std::monostate{}) {}
+RunError::RunError(PlainFailure failure) : RunError(failure.failure(), std::monostate{}) {}
 
 RunError RunError::os_error(int code) { return {Failure::OsError, SystemErrorCode{code}}; }
 
@@ -84,8 +84,8 @@ RunError run_error_for(const FormatError& error, Bytes read, FormatSource source
     case FormatErrorKind::CorruptStream:
       return RunError(Failure::DamagedStream);
     case FormatErrorKind::DecodedTooLarge:
-      return RunError(limit == DecodeLimit::Budget ? Failure::OutOfMemory
-                                                   : Failure::DecodedTooLarge);
+      return limit == DecodeLimit::Budget ? RunError(Failure::OutOfMemory)
+                                          : RunError(Failure::DecodedTooLarge);
     case FormatErrorKind::DataTooLarge:
       return RunError(Failure::DataTooLarge);
     case FormatErrorKind::StreamTooLarge:

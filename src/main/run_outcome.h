@@ -25,13 +25,27 @@ inline constexpr int FATAL_EXIT_CODE = 101;
 /// NotPrayFile, or the creature archive's, NotCreatureArchive.
 enum class FormatSource { PrayContainer, CreatureArchive };
 
+/// A failure whose row names no payload, made only from a constant: a
+/// failure that carries a payload cannot be made without it.
+class PlainFailure {
+ public:
+  /// Implicit, so that a constant Failure passes where one is wanted.
+  consteval PlainFailure(Failure failure) : failure_(failure) {
+    // Not a constant expression, so that such a failure does not build.
+    if (failure_row(failure).payload != Payload::None) throw "this failure carries a payload";
+  }
+  constexpr Failure failure() const { return failure_; }
+
+ private:
+  Failure failure_;
+};
+
 /// One failure, with its payload (Payload); it never wraps a further cause.
 /// Making one allocates nothing: its texts are static, and a wrong tag's
 /// failure takes over the buffer it was found in.
 class RunError {
  public:
-  /// A failure whose payload is None.
-  explicit RunError(Failure failure);
+  explicit RunError(PlainFailure failure);
   /// `code` is an errno value, on Windows a Win32 error code.
   static RunError os_error(int code);
   static RunError failed_printing(int code);

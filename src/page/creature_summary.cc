@@ -37,7 +37,7 @@ std::optional<std::int32_t> record_life_stage(ByteView archive) {
   Expected<Bytes, FormatError> payload = decode_archive(archive);
   if (!payload.has_value()) return std::nullopt;
   const Bytes& bytes = payload.value();
-  const Expected<std::size_t, Failure> window = find_life_faculty_window(bytes);
+  const Expected<std::size_t, PlainFailure> window = find_life_faculty_window(bytes);
   if (!window.has_value()) return std::nullopt;
   return read_life_stage(ByteView(bytes).subspan(window.value(), LIFE_FACULTY_WINDOW_SIZE));
 }

@@ -1,0 +1,5 @@
+// A failure whose row names no payload, made from its value alone: this
+// builds, so that the probe beside it fails for its payload alone.
+#include "main/run_outcome.h"
+
+const RunError PLAIN(Failure::OutOfMemory);
