@@ -26,7 +26,8 @@ inline constexpr int FATAL_EXIT_CODE = 101;
 enum class FormatSource { PrayContainer, CreatureArchive };
 
 /// A failure whose row names no payload, made only from a constant: a
-/// failure that carries a payload cannot be made without it.
+/// failure that carries a payload cannot be made without it. (clang 14
+/// checks this in a function, not in a namespace's variable.)
 class PlainFailure {
  public:
   /// Implicit, so that a constant Failure passes where one is wanted.

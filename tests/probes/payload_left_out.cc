@@ -2,4 +2,5 @@
 // build.
 #include "main/run_outcome.h"
 
-const RunError LEFT_OUT(Failure::OsError);
+RunError left_out();
+RunError left_out() { return RunError(Failure::OsError); }

@@ -2,4 +2,5 @@
 // builds, so that the probe beside it fails for its payload alone.
 #include "main/run_outcome.h"
 
-const RunError PLAIN(Failure::OutOfMemory);
+RunError plain();
+RunError plain() { return RunError(Failure::OutOfMemory); }
