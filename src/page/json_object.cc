@@ -30,21 +30,6 @@ constexpr char32_t CONTINUATION_MASK = 0x3F;
 /// Characters below this one JSON does not take unescaped.
 constexpr unsigned char FIRST_PLAIN_CHARACTER = 0x20;
 
-void append_utf8(std::string& out, char32_t character) {
-  const auto byte = [&](unsigned value) { out += static_cast<char>(value); };
-  if (character <= LARGEST_ONE_BYTE) {
-    byte(static_cast<unsigned>(character));
-  } else if (character <= LARGEST_TWO_BYTES) {
-    byte(TWO_BYTE_LEAD | static_cast<unsigned>(character >> CONTINUATION_BITS));
-    byte(CONTINUATION | static_cast<unsigned>(character & CONTINUATION_MASK));
-  } else {
-    // Every character of the code page is in the Basic Multilingual Plane.
-    byte(THREE_BYTE_LEAD | static_cast<unsigned>(character >> (2 * CONTINUATION_BITS)));
-    byte(CONTINUATION |
-         static_cast<unsigned>((character >> CONTINUATION_BITS) & CONTINUATION_MASK));
-    byte(CONTINUATION | static_cast<unsigned>(character & CONTINUATION_MASK));
-  }
-}
 
 /// `utf8` as a JSON string, quotes included.
 std::string quoted(std::string_view utf8) {
@@ -69,6 +54,21 @@ std::string quoted(std::string_view utf8) {
 }
 
 }  // namespace
+
+void append_utf8(std::string& out, char32_t character) {
+  const auto byte = [&](unsigned value) { out += static_cast<char>(value); };
+  if (character <= LARGEST_ONE_BYTE) {
+    byte(static_cast<unsigned>(character));
+  } else if (character <= LARGEST_TWO_BYTES) {
+    byte(TWO_BYTE_LEAD | static_cast<unsigned>(character >> CONTINUATION_BITS));
+    byte(CONTINUATION | static_cast<unsigned>(character & CONTINUATION_MASK));
+  } else {
+    byte(THREE_BYTE_LEAD | static_cast<unsigned>(character >> (2 * CONTINUATION_BITS)));
+    byte(CONTINUATION |
+         static_cast<unsigned>((character >> CONTINUATION_BITS) & CONTINUATION_MASK));
+    byte(CONTINUATION | static_cast<unsigned>(character & CONTINUATION_MASK));
+  }
+}
 
 std::string utf8_from_cp1252(std::string_view text) {
   std::string out;

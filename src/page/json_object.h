@@ -14,6 +14,10 @@
 /// the same numbers, as a browser's decoder makes them.
 std::string utf8_from_cp1252(std::string_view text);
 
+/// Appends `character`, one of the Basic Multilingual Plane, to `out` as
+/// UTF-8.
+void append_utf8(std::string& out, char32_t character);
+
 /// One JSON object, written member by member in the order given. Names are
 /// the caller's own ASCII words, written as they are; a missing value is
 /// null.

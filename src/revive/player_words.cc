@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "page/json_object.h"
+
 namespace {
 
 constexpr std::uint64_t UNIT = 1024;
@@ -18,12 +20,6 @@ constexpr char32_t DELETE_PICTURE = 0x2421;
 /// Where a name holds a C1 control or bytes that are not UTF-8.
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
-/// `value` in UTF-8, for a character of three bytes.
-void append_utf8(std::string& text, char32_t value) {
-  text += static_cast<char>(0xE0 | (value >> 12));
-  text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-  text += static_cast<char>(0x80 | (value & 0x3F));
-}
 
 /// The length of the well-formed UTF-8 character that `text` begins with,
 /// 2 to 4, or 0 where it begins with none (a stray byte, an overlong form, a
