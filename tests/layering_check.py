@@ -25,10 +25,16 @@ def layer_of(root, path):
     return OTHER_FOLDERS.get(parts[0])
 
 
+def sources(root):
+    """The sources of the folders that have a layer, and no others: the
+    build trees beside them change while the suite runs."""
+    for folder in ["src", *OTHER_FOLDERS]:
+        for suffix in ("*.h", "*.cc"):
+            yield from (root / folder).glob(f"**/{suffix}")
+
+
 def upward_includes(root):
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".h", ".cc") or not path.is_file():
-            continue
+    for path in sorted(sources(root)):
         layer = layer_of(root, path)
         if layer is None:
             continue
