@@ -188,6 +188,25 @@ struct Interfered {
   int listener = -1;
 };
 
+/// A message of one byte with room for one descriptor, as the child hands
+/// its filter's listener to the test: the storage and the header that
+/// points into it, which therefore stays where it is made.
+struct DescriptorMessage {
+  alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
+  char byte = 0;
+  iovec data{&byte, 1};
+  msghdr message{};
+
+  DescriptorMessage() {
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+  }
+  DescriptorMessage(const DescriptorMessage&) = delete;
+  DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
 /// Starts pray-revive over `folder` under the filter of `how`, with its
 /// output thrown away and SIGINT, SIGTERM and SIGHUP at their defaults,
 /// whatever the test was started with.
@@ -217,20 +236,13 @@ Interfered start_interfered(const fs::path& folder, const Interference& how) {
     if (how.hold_first_flush) {
       // The listener goes to the test, which alone can let the call go.
       const int sent = static_cast<int>(listener);
-      alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
-      char byte = 0;
-      iovec data{&byte, 1};
-      msghdr message{};
-      message.msg_iov = &data;
-      message.msg_iovlen = 1;
-      message.msg_control = control.data();
-      message.msg_controllen = control.size();
-      cmsghdr* const header = CMSG_FIRSTHDR(&message);
+      DescriptorMessage sending;
+      cmsghdr* const header = CMSG_FIRSTHDR(&sending.message);
       header->cmsg_level = SOL_SOCKET;
       header->cmsg_type = SCM_RIGHTS;
       header->cmsg_len = CMSG_LEN(sizeof(int));
       std::memcpy(CMSG_DATA(header), &sent, sizeof(int));
-      if (sendmsg(sockets[1], &message, 0) != 1) _exit(CANNOT_INTERFERE);
+      if (sendmsg(sockets[1], &sending.message, 0) != 1) _exit(CANNOT_INTERFERE);
       close(sent);
     }
     execv(arguments[0], arguments.data());
@@ -239,16 +251,9 @@ Interfered start_interfered(const fs::path& folder, const Interference& how) {
   close(nothing);
   close(sockets[1]);
   if (how.hold_first_flush && started.child > 0) {
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
-    char byte = 0;
-    iovec data{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    if (recvmsg(sockets[0], &message, MSG_CMSG_CLOEXEC) == 1) {
-      const cmsghdr* const header = CMSG_FIRSTHDR(&message);
+    DescriptorMessage received;
+    if (recvmsg(sockets[0], &received.message, MSG_CMSG_CLOEXEC) == 1) {
+      const cmsghdr* const header = CMSG_FIRSTHDR(&received.message);
       if (header != nullptr && header->cmsg_type == SCM_RIGHTS) {
         std::memcpy(&started.listener, CMSG_DATA(header), sizeof(int));
       }
