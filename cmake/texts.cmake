@@ -22,12 +22,38 @@ foreach(index RANGE ${last_failure})
   list(APPEND page_failure_kinds ${kind})
 endforeach()
 
-# `text` as a C++ string literal, every byte escaped, so that the header is
-# ASCII whatever the compiler takes its source as.
+# `text` as a C++ string literal, its UTF-8 as it is, so that a reader of the
+# header sees the words.
 function(cpp_literal text out)
-  string(HEX "${text}" hex)
-  string(REGEX REPLACE "(..)" "\\\\x\\1\" \"" escaped "${hex}")
-  set(${out} "\"${escaped}\"" PARENT_SCOPE)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# The forms of text `key` of the revive texts of the catalog in variable
+# `catalog_variable`, English's where it lacks it: ONE for a count of one,
+# OTHER for any other, the same where the text has no plural forms.
+function(text_forms catalog_variable key)
+  set(holder "${${catalog_variable}}")
+  string(JSON type ERROR_VARIABLE missing TYPE "${holder}" revive ${key})
+  if(missing)
+    set(holder "${english}")
+    string(JSON type TYPE "${holder}" revive ${key})
+  endif()
+  if(type STREQUAL "OBJECT")
+    string(JSON other GET "${holder}" revive ${key} other)
+    string(JSON one ERROR_VARIABLE no_one GET "${holder}" revive ${key} one)
+    if(no_one)
+      set(one "${other}")
+    endif()
+  else()
+    string(JSON one GET "${holder}" revive ${key})
+    set(other "${one}")
+  endif()
+  set(one "${one}" PARENT_SCOPE)
+  set(other "${other}" PARENT_SCOPE)
 endfunction()
 
 set(enumerators)
@@ -49,15 +75,15 @@ foreach(path IN LISTS CATALOGS)
   string(JSON language GET "${catalog}" language)
   cpp_literal("${language}" language_literal)
   string(APPEND catalogs_cpp "    {\"${code}\", ${language_literal},\n     {{\n")
+  set(ones)
   foreach(key IN LISTS keys)
-    string(JSON text ERROR_VARIABLE missing GET "${catalog}" revive ${key})
-    if(missing)
-      string(JSON text GET "${english}" revive ${key})
-    endif()
-    cpp_literal("${text}" literal)
+    text_forms(catalog ${key})
+    cpp_literal("${other}" literal)
     string(APPEND catalogs_cpp "         ${literal},\n")
+    cpp_literal("${one}" literal)
+    string(APPEND ones "         ${literal},\n")
   endforeach()
-  string(APPEND catalogs_cpp "     }}},\n")
+  string(APPEND catalogs_cpp "     }},\n     {{\n${ones}     }}},\n")
   # The page takes the language's name and its own texts.
   string(JSON shown REMOVE "${catalog}" revive)
   string(JSON shown REMOVE "${shown}" guide)
@@ -88,11 +114,14 @@ inline constexpr std::string_view PAGE_FAILURE_KINDS[] = {
 ${failure_kind_literals}};
 
 /// One language's texts: its code (the catalog's name), its own name for
-/// itself, and each Text, English where it lacks one.
+/// itself, and each Text, English where it lacks one: the form for any
+/// count, and the form for a count of one (the same for a text that counts
+/// nothing).
 struct Catalog {
   std::string_view code;
   std::string_view language;
   std::array<std::string_view, TEXT_COUNT> texts;
+  std::array<std::string_view, TEXT_COUNT> ones;
 
   constexpr std::string_view operator[](Text text) const {
     return texts[static_cast<std::size_t>(text)];

@@ -130,7 +130,10 @@ def program_texts(headers):
     for header in headers:
         path, _, member = header.partition("#")
         if path.endswith(".json"):
-            texts += list(json.load(open(path, encoding="utf-8"))[member].items())
+            for name, text in json.load(open(path, encoding="utf-8"))[member].items():
+                # A text counted in plural forms is listed in each.
+                forms = text.values() if isinstance(text, dict) else [text]
+                texts += [(name, form) for form in forms]
             continue
         texts += [(name, text) for name, text in message_texts(path)
                   if not member or name == member]

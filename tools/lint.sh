@@ -49,7 +49,13 @@ arguments() {
   # all of clang-tidy's time (GoogleTest's assertions make long paths); the
   # probes that must not build or pass are left out.
   git ls-files 'tests/*.cc' 'fuzz/*.cc' 'bench/*.cc' ':!:*_win32.cc' \
-    ':!:tests/layering/filter_include.cc' ':!:tests/layering/upward/*' ':!:tests/probes/payload_left_out.cc' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
+    ':!:tests/layering/filter_include.cc' ':!:tests/layering/upward/*' ':!:tests/probes/payload_left_out.cc' \
+    ':!:tests/probes/table_lacks_a_row.cc' | sed 's|^|-p build-lint --checks=-clang-analyzer-* |'
   git ls-files 'src/*.cc' ':!:*_win32.cc' | sed 's|^|-p build-lint |'
 }
-arguments | xargs -r -P "$(nproc)" -L 1 clang-tidy --quiet
+# Headers of this clone alone, wherever it is: its own folders, and the
+# build trees' links to the layers' folders, through which the sources
+# include them; never the generated texts or another project's headers.
+root=$(printf '%s' "$PWD" | sed 's/[][\\.*^$+?(){}|]/\\&/g')
+header_filter="^$root/(src|tests|fuzz|bench|build-[a-z]+/layers)/"
+arguments | xargs -r -P "$(nproc)" -L 1 clang-tidy --quiet "--header-filter=$header_filter"

@@ -6,10 +6,10 @@
 #ifndef PRAY_RESURRECT_MAIN_FAILURES_H_
 #define PRAY_RESURRECT_MAIN_FAILURES_H_
 
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
+
+#include "parsers/enum_table.h"
 
 enum class Failure : std::uint8_t {
   NotPrayFile,
@@ -37,6 +37,8 @@ enum class Failure : std::uint8_t {
   OsError,
   DamagedStream,
   FailedPrinting,
+  /// The number of failures: stays last.
+  Count,
 };
 
 /// What a failure carries besides its texts, which every rendering writes
@@ -69,6 +71,8 @@ enum class PageKind : std::uint8_t {
   Compressor,
   /// A failure that only the command line can meet.
   Other,
+  /// The number of page kinds: stays last.
+  Count,
 };
 
 struct PageKindRow {
@@ -254,35 +258,16 @@ inline constexpr FailureRow FAILURES[] = {
      .player = "Unexpected"},
 };
 
-/// Whether `rows` holds a row for each value of its enum, in order, and
-/// `complete` holds of each: a table missing a row or a rendering does not
-/// build.
-template <typename Row, typename Enum, std::size_t COUNT, typename Check>
-constexpr bool each_in_order(const Row (&rows)[COUNT], Enum Row::*key, Enum last, Check complete) {
-  if (COUNT != static_cast<std::size_t>(last) + 1) return false;
-  for (std::size_t i = 0; i < COUNT; ++i) {
-    if (rows[i].*key != static_cast<Enum>(i) || !complete(rows[i])) return false;
-  }
-  return true;
-}
-
-static_assert(each_in_order(PAGE_KINDS, &PageKindRow::kind, PageKind::Other,
-                            [](const PageKindRow& row) {
-                              return !row.name.empty();
-                            }));
+static_assert(every_value_has_its_row<first_without_its_row(
+                  PAGE_KINDS, &PageKindRow::kind, [](const PageKindRow& row) { return !row.name.empty(); })>());
 // A text may be empty only where the payload is the whole message.
-static_assert(each_in_order(FAILURES, &FailureRow::failure, Failure::FailedPrinting,
-                            [](const FailureRow& row) {
-                              return row.payload != Payload::None ||
-                                     (!row.report.empty() && !row.player.empty());
-                            }));
+static_assert(every_value_has_its_row<first_without_its_row(
+                  FAILURES, &FailureRow::failure, [](const FailureRow& row) {
+                    return row.payload != Payload::None || (!row.report.empty() && !row.player.empty());
+                  })>());
 
-constexpr const FailureRow& failure_row(Failure failure) {
-  return FAILURES[static_cast<std::size_t>(failure)];
-}
+constexpr const FailureRow& failure_row(Failure failure) { return row_of(FAILURES, failure); }
 
-constexpr const PageKindRow& page_kind_row(PageKind kind) {
-  return PAGE_KINDS[static_cast<std::size_t>(kind)];
-}
+constexpr const PageKindRow& page_kind_row(PageKind kind) { return row_of(PAGE_KINDS, kind); }
 
 #endif  // PRAY_RESURRECT_MAIN_FAILURES_H_

@@ -13,10 +13,11 @@
 #include "page/json_object.h"
 
 // Every kind of failure the page is told has its words in the catalogs.
-static_assert(std::all_of(std::begin(PAGE_KINDS), std::end(PAGE_KINDS), [](const PageKindRow& row) {
-  return std::find(std::begin(PAGE_FAILURE_KINDS), std::end(PAGE_FAILURE_KINDS), row.name) !=
-         std::end(PAGE_FAILURE_KINDS);
-}));
+static_assert(every_value_has_its_row<first_without_its_row(
+                  PAGE_KINDS, &PageKindRow::kind, [](const PageKindRow& row) {
+                    return std::find(std::begin(PAGE_FAILURE_KINDS), std::end(PAGE_FAILURE_KINDS),
+                                     row.name) != std::end(PAGE_FAILURE_KINDS);
+                  })>());
 
 namespace {
 

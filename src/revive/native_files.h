@@ -174,6 +174,8 @@ enum class ErrorKind {
   /// The name is longer than the folder can hold.
   NameTooLong,
   Other,
+  /// The number of kinds: stays last.
+  Count,
 };
 ErrorKind kind_of_error(int code);
 

@@ -44,6 +44,11 @@ std::size_t utf8_length(std::string_view text) {
 
 }  // namespace
 
+std::string_view counted(Text text, std::uint64_t count, const Catalog& texts) {
+  const bool singular = count == 1 || (count == 0 && texts.code == "fr");
+  return singular ? texts.ones[static_cast<std::size_t>(text)] : texts[text];
+}
+
 const Catalog& catalog_for(std::span<const std::string> languages) {
   for (const std::string& setting : languages) {
     for (std::size_t start = 0; start < setting.size();) {

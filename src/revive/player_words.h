@@ -4,9 +4,7 @@
 #ifndef PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 #define PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 
-#include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -25,14 +23,18 @@ constexpr std::size_t text_index(std::string_view key) {
 }
 
 // Every failure's reason for a player is a text of the catalogs.
-static_assert(std::all_of(std::begin(FAILURES), std::end(FAILURES), [](const FailureRow& row) {
-  return text_index(row.player) != TEXT_COUNT;
-}));
+static_assert(every_value_has_its_row<first_without_its_row(
+                  FAILURES, &FailureRow::failure,
+                  [](const FailureRow& row) { return text_index(row.player) != TEXT_COUNT; })>());
 
 /// pray-revive's reason for `failure`, in `texts`' language.
 constexpr std::string_view player_reason(Failure failure, const Catalog& texts) {
   return texts.texts[text_index(failure_row(failure).player)];
 }
+
+/// The form of `text` for `count` of what it counts, in `texts`' language:
+/// the singular for one, and in French for none too.
+std::string_view counted(Text text, std::uint64_t count, const Catalog& texts);
 
 /// The catalog of the first of `languages` that one is of ("de",
 /// "de_DE.UTF-8", "fr-CA", "de:en" and so on), English for none.

@@ -66,19 +66,33 @@ Text nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
   return creatures.size() == 1 ? Text::AliveOne : Text::AliveAll;
 }
 
-/// The words for an error code, from `texts` in the order of ErrorKind.
-using ErrorTexts = std::array<Text, 6>;
-constexpr ErrorTexts CANNOT_READ = {Text::ReadInUse,   Text::ReadNotAllowed, Text::ReadMissing,
-                                    Text::ReadOther,   Text::ReadOther,      Text::ReadOther};
-constexpr ErrorTexts CANNOT_WRITE = {Text::WriteOther,    Text::WriteNotAllowed,
-                                     Text::WriteMissing,  Text::WriteDiskFull,
-                                     Text::WriteNameTooLong, Text::WriteOther};
-constexpr ErrorTexts CANNOT_LIST = {Text::ListInUse, Text::ListNotAllowed, Text::ListMissing,
-                                    Text::ListOther, Text::ListOther,      Text::ListOther};
+/// The words for one kind of error where a file is read, written or listed.
+struct ErrorWords {
+  ErrorKind kind;
+  Text read;
+  Text write;
+  Text list;
+};
 
-Text words_for(const ErrorTexts& texts, int code) {
-  return texts[static_cast<std::size_t>(kind_of_error(code))];
-}
+/// Every kind of error, in the order of ErrorKind.
+constexpr ErrorWords ERROR_WORDS[] = {
+    {ErrorKind::InUse, Text::ReadInUse, Text::WriteOther, Text::ListInUse},
+    {ErrorKind::NotAllowed, Text::ReadNotAllowed, Text::WriteNotAllowed, Text::ListNotAllowed},
+    {ErrorKind::Missing, Text::ReadMissing, Text::WriteMissing, Text::ListMissing},
+    {ErrorKind::DiskFull, Text::ReadOther, Text::WriteDiskFull, Text::ListOther},
+    {ErrorKind::NameTooLong, Text::ReadOther, Text::WriteNameTooLong, Text::ListOther},
+    {ErrorKind::Other, Text::ReadOther, Text::WriteOther, Text::ListOther},
+};
+static_assert(every_value_has_its_row<first_without_its_row(ERROR_WORDS, &ErrorWords::kind,
+                                                            [](const ErrorWords&) { return true; })>());
+
+/// Where an error came: which of a row's words say it.
+using ErrorTexts = Text ErrorWords::*;
+constexpr ErrorTexts CANNOT_READ = &ErrorWords::read;
+constexpr ErrorTexts CANNOT_WRITE = &ErrorWords::write;
+constexpr ErrorTexts CANNOT_LIST = &ErrorWords::list;
+
+Text words_for(ErrorTexts texts, int code) { return row_of(ERROR_WORDS, kind_of_error(code)).*texts; }
 
 bool any_old_age(std::span<const CreatureNotes> creatures) {
   return std::any_of(creatures.begin(), creatures.end(),
@@ -261,9 +275,12 @@ void Reviver::print_note(std::string_view note) {
 
 void Reviver::print_summary() {
   if (counts_.revived + counts_.nothing_to_revive + counts_.failed <= 1) return;
-  print_(filled(texts_[Text::Summary], {{"revived", std::to_string(counts_.revived)},
-                                        {"unchanged", std::to_string(counts_.nothing_to_revive)},
-                                        {"failed", std::to_string(counts_.failed)}})
+  const auto part = [this](Text text, std::size_t count) {
+    return filled(counted(text, count, texts_), {{"count", std::to_string(count)}});
+  };
+  print_(filled(texts_[Text::Summary], {{"revived", part(Text::SummaryRevived, counts_.revived)},
+                                        {"unchanged", part(Text::SummaryUnchanged, counts_.nothing_to_revive)},
+                                        {"failed", part(Text::SummaryFailed, counts_.failed)}})
              .append("\n"));
 }
 

@@ -70,9 +70,7 @@ TEST(PrayReviveExecutable, RevivesAFolderAsTheFilterWouldAndSaysSoLineByLine) {
   // One line a file, and the summary.
   const std::string shown(revived.out.begin(), revived.out.end());
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 5) << shown;
-  EXPECT_NE(shown.find(filled(CATALOGS[0][Text::Summary],
-                              {{"revived", "2"}, {"unchanged", "1"}, {"failed", "1"}}) +
-                       "\n"),
+  EXPECT_NE(shown.find("2 revived, 1 with nothing to revive, 1 not revived\n"),
             std::string::npos)
       << shown;
 
@@ -99,21 +97,24 @@ TEST(PrayReviveExecutable, StartedWithNothingSaysToDropFilesAndDoesNotWait) {
                                                                });
   EXPECT_EQ(outcome.exit_code, ERROR_EXIT_CODE);
   EXPECT_EQ(std::string(outcome.out.begin(), outcome.out.end()),
-            std::string(CATALOGS[0][Text::Usage]) + "\n");
+            "usage: pray-revive FILE-OR-FOLDER...\n");
   EXPECT_EQ(outcome.err, "");
 }
 
 #ifndef _WIN32
 TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyOther) {
+  constexpr const char* ENGLISH = "usage: pray-revive FILE-OR-FOLDER...\n";
+  constexpr const char* GERMAN = "Aufruf: pray-revive DATEI-ODER-ORDNER...\n";
+  constexpr const char* FRENCH = "usage\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
   const struct {
     const char* variable;
     const char* setting;
-    const char* code;
+    const char* usage;
   } cases[] = {
-      {"LANG", "de_DE.UTF-8", "de"},      {"LANG", "fr_FR.UTF-8", "fr"},
-      {"LANG", "xx_XX.UTF-8", "en"},      {"LANG", "C", "en"},
-      {"LANGUAGE", "fr:de", "fr"},        {"LC_ALL", "de_AT.UTF-8@euro", "de"},
-      {"LC_MESSAGES", "fr_CA", "fr"},
+      {"LANG", "de_DE.UTF-8", GERMAN},      {"LANG", "fr_FR.UTF-8", FRENCH},
+      {"LANG", "xx_XX.UTF-8", ENGLISH},     {"LANG", "C", ENGLISH},
+      {"LANGUAGE", "fr:de", FRENCH},        {"LC_ALL", "de_AT.UTF-8@euro", GERMAN},
+      {"LC_MESSAGES", "fr_CA", FRENCH},
   };
   for (const auto& test : cases) {
     const std::string variable = test.variable;
@@ -121,14 +122,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
     const Outcome outcome = run_process(
         "/usr/bin/env", {.arguments = {variable + "=" + test.setting, PRAY_REVIVE_EXECUTABLE},
                          .lang = variable == "LANG" ? test.setting : "C"});
-    const Catalog* expected = nullptr;
-    for (const Catalog& catalog : CATALOGS) {
-      if (catalog.code == test.code) expected = &catalog;
-    }
-    // A language without a catalog yet is English.
-    if (expected == nullptr) expected = &CATALOGS[0];
-    EXPECT_EQ(std::string(outcome.out.begin(), outcome.out.end()),
-              std::string((*expected)[Text::Usage]) + "\n")
+    EXPECT_EQ(std::string(outcome.out.begin(), outcome.out.end()), test.usage)
         << test.variable << "=" << test.setting;
   }
 }

@@ -118,37 +118,25 @@ Bytes filter_output(const Bytes& input) {
 
 Bytes dead_file() { return pray_file({creature_block("norn")}); }
 
-/// The lines are checked in English, the fallback of every text.
-const Catalog& EN = CATALOGS[0];
-
-std::string line(const fs::path& path, std::string_view text, const Catalog& texts = EN) {
-  return filled(texts[Text::NameLine], {{"name", visible(shown_name(path))}, {"text", text}}) + "\n";
+/// A file's line as a player reads it in English: its name, then what
+/// became of it.
+std::string line(const fs::path& path, std::string_view text) {
+  return visible(shown_name(path)) + ": " + std::string(text) + "\n";
 }
 
 /// The line of a file that was not revived, for `reason`.
-std::string failed_line(const fs::path& path, std::string_view reason, const Catalog& texts = EN) {
-  return line(path, filled(texts[Text::NotRevived], {{"reason", reason}}), texts);
+std::string failed_line(const fs::path& path, std::string_view reason) {
+  return line(path, "not revived, no file written: " + std::string(reason));
 }
 
 /// The line under a file's, for a helper.
-std::string details_line(std::string_view details, const Catalog& texts = EN) {
-  return "  " + filled(texts[Text::DetailsLine], {{"details", details}}) + "\n";
-}
+std::string details_line(std::string_view details) { return "  details: " + std::string(details) + "\n"; }
 
-std::string note_line(Text note, const Catalog& texts = EN) {
-  return "  " + std::string(texts[note]) + "\n";
-}
+std::string revived_into(std::string_view file) { return "revived into " + std::string(file); }
 
-std::string revived_into(std::string_view file) {
-  return filled(EN[Text::RevivedInto], {{"file", file}});
-}
-
-std::string summary(int revived, int unchanged, int failed) {
-  return filled(EN[Text::Summary], {{"revived", std::to_string(revived)},
-                                    {"unchanged", std::to_string(unchanged)},
-                                    {"failed", std::to_string(failed)}}) +
-         "\n";
-}
+constexpr std::string_view NOT_A_CREATURE_FILE =
+    "it is not a creature file; check that you dropped the exported creature file itself";
+constexpr std::string_view ALIVE_ONE = "nothing to revive: the creature in it is alive; no file written";
 
 TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
   const struct {
@@ -204,11 +192,13 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
   EXPECT_EQ(revive({folder_}), 1);
 
   EXPECT_EQ(shown_, line(folder_ / "a-dead.creature", revived_into("a-dead-alive.creature")) +
-                        line(folder_ / "b-alive.creature", EN[Text::AliveOne]) +
-                        failed_line(folder_ / "c-photo.png", player_reason(Failure::NotPrayFile, EN)) +
+                        line(folder_ / "b-alive.creature", ALIVE_ONE) +
+                        failed_line(folder_ / "c-photo.png", NOT_A_CREATURE_FILE) +
                         line(folder_ / "d-old.creature", revived_into("d-old-alive.creature")) +
-                        note_line(Text::RevivedOldAge) + line(folder_ / "e-inner", EN[Text::SkippedFolder]) +
-                        summary(2, 1, 1));
+                        "  This creature died of old age: the game will end its life again as soon as it runs.\n" +
+                        line(folder_ / "e-inner",
+                             "skipped: a folder inside a folder; drop it itself to revive the files in it") +
+                        "2 revived, 1 with nothing to revive, 1 not revived\n");
   EXPECT_EQ(read_file(folder_ / "a-dead-alive.creature"), filter_output(dead));
   // Only the two revived files were added: nothing for the others, and no
   // temporary file left.
@@ -219,83 +209,113 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
   EXPECT_TRUE(names_in(folder_ / "e-inner").empty());
 }
 
-/// The failure the filter ends in on `input`.
-RunError filter_error(const Bytes& input) {
-  ProcessStreams streams = memory_streams(
-      input.size(), [&](std::uint8_t* into) { std::copy(input.begin(), input.end(), into); },
-      [](ByteView) { return 0; }, [](ByteView) { return 0; });
-  Status result = run_filter(streams, RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}});
-  EXPECT_FALSE(result.has_value());
-  return std::move(result).error();
-}
-
-/// The message of the filter's report on `input`.
-std::string filter_message(const Bytes& input) {
-  std::string message;
-  BufferedOutput collected([&](ByteView bytes) {
-    message.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return 0;
-  });
-  write_message(collected, filter_error(input));
-  (void)collected.flush();
-  return message;
-}
-
-TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsInEachLanguageAndNoCodeOrByte) {
+TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
   const Bytes dead = dead_file();
   const Bytes half(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2));
   // Random bytes after the magic read as a block header that claims any
   // size: damaged, never a file short by a gigabyte.
   const Bytes nonsense = concat({bytes_of("PRAY"), bytes_of("gg\x87" "9?)\x8FR\xAC")});
-  const std::uint64_t missing = filter_error(half).cut_short().missing;
+  const struct {
+    const char* file;
+    Bytes bytes;
+    std::string shown;
+  } cases[] = {
+      {"empty.creature", {}, failed_line(folder_ / "empty.creature", "the file is empty; a complete copy of it is needed")},
+      {"cut.creature", half,
+       failed_line(folder_ / "cut.creature",
+                   "it is incomplete, with at least 225 bytes missing from its end, as an interrupted download or "
+                   "copy leaves a file; a complete copy of it is needed") +
+           details_line("the file is cut short (incomplete): it ends inside its 1st block, type \"CREA\", "
+                        "name \"norn\", with at least 225 bytes missing; a complete copy of the file is needed")},
+      {"nonsense.creature", nonsense,
+       failed_line(folder_ / "nonsense.creature",
+                   "it is damaged, or it is not a creature file; another copy of it may be whole") +
+           details_line("the file is cut short (incomplete): it ends inside its 1st block, type \"gg\\x879\", "
+                        "name \"?)\\x8FR\\xAC\", with at least 135 bytes missing; a complete copy of the file is "
+                        "needed")},
+      {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
+       failed_line(folder_ / "stream.creature",
+                   "it is damaged: a part of it does not unpack; another copy of it may be whole")},
+      {"no-record.creature",
+       pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
+       failed_line(folder_ / "no-record.creature",
+                   "the creature in it is damaged where its life is written; another copy of it may be whole")},
+      {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
+       failed_line(folder_ / "not-archive.creature", "a creature in it is damaged; another copy of it may be whole")},
+      {"photo.png", random_bytes(1000), failed_line(folder_ / "photo.png", NOT_A_CREATURE_FILE)},
+      {"empty.pray", pray_file({}),
+       line(folder_ / "empty.pray", "nothing to revive: it holds no creature; no file written")},
+      {"two-alive.creature",
+       pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
+                  creature_block("b", {.state = 3, .locus_bits = 0})}),
+       line(folder_ / "two-alive.creature", "nothing to revive: every creature in it is alive; no file written")},
+      {"old-alive.creature",
+       pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
+       line(folder_ / "old-alive.creature", ALIVE_ONE) +
+           "  This creature has reached old age: the game will end its life as soon as it runs.\n"},
+  };
+  for (const auto& test : cases) {
+    write_file(folder_ / test.file, test.bytes);
+    EXPECT_EQ(revive({folder_ / test.file}), test.shown.find("not revived") == std::string::npos ? 0 : 1);
+    EXPECT_EQ(shown_, test.shown) << test.file;
+  }
+}
+
+TEST_F(ReviveFolder, EachLanguageSaysWhatBecameOfAFileWithNoCodeOrByte) {
+  const Bytes dead = dead_file();
+  const Bytes half(dead.begin(), dead.begin() + static_cast<std::ptrdiff_t>(dead.size() / 2));
+  write_file(folder_ / "cut.creature", half);
+  write_file(folder_ / "photo.png", random_bytes(1000));
+  write_file(folder_ / "Norn.creature", dead);
   for (const Catalog& texts : CATALOGS) {
-    const auto reason = [&](Failure failure) { return player_reason(failure, texts); };
-    const struct {
-      const char* file;
-      Bytes bytes;
-      std::string shown;
-    } cases[] = {
-        {"empty.creature", {}, failed_line(folder_ / "empty.creature", reason(Failure::EmptyFile), texts)},
-        {"cut.creature", half,
-         failed_line(folder_ / "cut.creature",
-                     filled(reason(Failure::CutShortFile), {{"missing", size_in_words(missing, texts)}}),
-                     texts) +
-             details_line(filter_message(half), texts)},
-        {"nonsense.creature", nonsense,
-         failed_line(folder_ / "nonsense.creature", texts[Text::DamagedOrNotCreature], texts) +
-             details_line(visible(filter_message(nonsense)), texts)},
-        {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
-         failed_line(folder_ / "stream.creature", reason(Failure::DamagedStream), texts)},
-        {"no-record.creature",
-         pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
-         failed_line(folder_ / "no-record.creature", texts[Text::LifeDamaged], texts)},
-        {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
-         failed_line(folder_ / "not-archive.creature", reason(Failure::NotCreatureArchive), texts)},
-        {"photo.png", random_bytes(1000),
-         failed_line(folder_ / "photo.png", reason(Failure::NotPrayFile), texts)},
-        {"empty.pray", pray_file({}), line(folder_ / "empty.pray", texts[Text::NoCreature], texts)},
-        {"two-alive.creature",
-         pray_file({creature_block("a", {.state = 1, .locus_bits = 0}),
-                    creature_block("b", {.state = 3, .locus_bits = 0})}),
-         line(folder_ / "two-alive.creature", texts[Text::AliveAll], texts)},
-        {"old-alive.creature",
-         pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
-         line(folder_ / "old-alive.creature", texts[Text::AliveOne], texts) +
-             note_line(Text::AliveOldAge, texts)},
-    };
-    for (const auto& test : cases) {
-      write_file(folder_ / test.file, test.bytes);
-      shown_.clear();
-      revive_paths(std::vector<fs::path>{folder_ / test.file},
-                   RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, texts,
-                   [this](std::string_view text) { shown_.append(text); });
-      EXPECT_EQ(shown_, test.shown) << texts.code << ": " << test.file;
-      // The player's line holds no escaped byte, code or state number.
-      const std::string first = shown_.substr(0, shown_.find('\n'));
-      for (const char* internal : {"\\x", "error", "state", "block", "LifeFaculty"}) {
-        EXPECT_EQ(first.find(internal), std::string::npos) << first;
-      }
+    shown_.clear();
+    revive_paths(std::vector<fs::path>{folder_ / "cut.creature", folder_ / "photo.png"},
+                 RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, texts,
+                 [this](std::string_view text) { shown_.append(text); });
+    // The player's lines hold no escaped byte, code or state number.
+    std::string players = shown_;
+    const std::size_t details = players.find("\n  ");
+    players.erase(details, players.find('\n', details + 1) - details);
+    for (const char* internal : {"\\x", "error", "state", "block", "LifeFaculty", "{", "}"}) {
+      EXPECT_EQ(players.find(internal), std::string::npos) << texts.code << ": " << players;
     }
+  }
+}
+
+/// The line of a file that is no creature file, in German or French.
+std::string failed_line_in(std::string_view code, const fs::path& path) {
+  if (code == "de") {
+    return line(path, "nicht wiederbelebt, keine Datei geschrieben: Das ist keine Kreaturdatei; prüfen Sie, ob "
+                      "Sie die exportierte Kreaturdatei selbst auf pray-revive gezogen haben");
+  }
+  return visible(shown_name(path)) +
+         "\u00A0: non ranimé, aucun fichier écrit\u00A0: ce n'est pas un fichier de créature\u00A0; vérifiez "
+         "que vous avez bien déposé le fichier de la créature exportée\n";
+}
+
+TEST_F(ReviveFolder, GermanAndFrenchLinesAreTheirOwn) {
+  write_file(folder_ / "photo.png", random_bytes(1000));
+  write_file(folder_ / "Norn.creature", dead_file());
+  const struct {
+    const char* code;
+    std::string shown;
+  } cases[] = {
+      {"de", line(folder_ / "Norn.creature", "wiederbelebt in Norn-alive.creature") +
+                 failed_line_in("de", folder_ / "photo.png") + "1 wiederbelebt, 0 ohne etwas zum Wiederbeleben, "
+                 "1 nicht wiederbelebt\n"},
+      {"fr", visible(shown_name(folder_ / "Norn.creature")) + "\u00A0: créature ranimée dans Norn-alive.creature\n" +
+                 failed_line_in("fr", folder_ / "photo.png") + "1 ranimé, 0 sans rien à ranimer, 1 non ranimé\n"},
+  };
+  for (const auto& test : cases) {
+    const auto* texts = std::find_if(std::begin(CATALOGS), std::end(CATALOGS),
+                                     [&](const Catalog& catalog) { return catalog.code == test.code; });
+    ASSERT_NE(texts, std::end(CATALOGS));
+    remove_tree(folder_ / "Norn-alive.creature");
+    shown_.clear();
+    revive_paths(std::vector<fs::path>{folder_ / "Norn.creature", folder_ / "photo.png"},
+                 RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, *texts,
+                 [this](std::string_view text) { shown_.append(text); });
+    EXPECT_EQ(shown_, test.shown) << test.code;
   }
 }
 
@@ -304,9 +324,7 @@ TEST_F(ReviveFolder, ANameWithAControlCharacterStaysOnItsLine) {
   const fs::path creature = folder_ / "two\nlines.creature";
   write_file(creature, dead_file());
   EXPECT_EQ(revive({creature}), 0);
-  EXPECT_EQ(shown_, filled(EN[Text::NameLine], {{"name", visible(shown_name(creature))},
-                                                {"text", revived_into("two\u240Alines-alive.creature")}}) +
-                        "\n");
+  EXPECT_EQ(shown_, visible(shown_name(creature)) + ": revived into two\u240Alines-alive.creature\n");
 }
 #endif
 
@@ -348,8 +366,7 @@ TEST_F(ReviveFolder, TheRevivedLineNamesTheCreatureWhereTheFileDoes) {
   const fs::path lilo = folder_ / "lilo.creature";
   write_file(lilo, exported_creature(lilo_export()));
   EXPECT_EQ(revive({lilo}), 0);
-  EXPECT_EQ(shown_, line(lilo, filled(EN[Text::RevivedIntoNamed],
-                                      {{"file", "lilo-alive.creature"}, {"creature", "Lilo"}})));
+  EXPECT_EQ(shown_, line(lilo, "revived into lilo-alive.creature (Lilo)"));
 }
 
 TEST_F(ReviveFolder, ATakenNameIsNeverWrittenOver) {
@@ -372,9 +389,10 @@ TEST_F(ReviveFolder, TheSameFileTwiceIsRevivedOnce) {
   // wrote is skipped too.
   EXPECT_EQ(revive({creature, folder_ / "." / "Norn.creature", folder_}), 0);
   EXPECT_EQ(shown_, line(creature, revived_into("Norn-alive.creature")) +
-                        line(folder_ / "." / "Norn.creature", EN[Text::SkippedSameFile]) +
-                        line(folder_ / "Norn-alive.creature", EN[Text::SkippedOutput]) +
-                        line(folder_ / "Norn.creature", EN[Text::SkippedSameFile]));
+                        line(folder_ / "." / "Norn.creature", "skipped: this file was already given") +
+                        line(folder_ / "Norn-alive.creature",
+                             "skipped: this is a revived file that this run has just written") +
+                        line(folder_ / "Norn.creature", "skipped: this file was already given"));
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature"}));
 }
 
@@ -388,11 +406,12 @@ TEST_F(ReviveFolder, AFileThatCannotBeReadOrWrittenBesideFailsAloneAndLeavesNoth
   write_file(creature, dead_file());
 
   EXPECT_EQ(revive({missing, long_name, creature}), 1);
-  EXPECT_NE(shown_.find(failed_line(missing, EN[Text::ReadMissing]) +
-                        "  " + filled(EN[Text::DetailsLine], {{"details", ""}})),
+  EXPECT_NE(shown_.find(failed_line(missing, "it is not there any more; it may have been moved or deleted") +
+                        "  details: "),
             std::string::npos)
       << shown_;
-  EXPECT_NE(shown_.find(failed_line(long_name, EN[Text::WriteNameTooLong])),
+  EXPECT_NE(shown_.find(failed_line(long_name, "the revived file's name is too long for its folder; give the file "
+                                               "a shorter name, then drop it again")),
             std::string::npos)
       << shown_;
   EXPECT_NE(shown_.find(line(creature, revived_into("Norn-alive.creature"))),
@@ -414,7 +433,8 @@ TEST_F(ReviveFolder, ALockedFileFailsAlone) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   EXPECT_EQ(revive({locked, creature}), 1);
   CloseHandle(holder);
-  EXPECT_NE(shown_.find(failed_line(locked, EN[Text::ReadInUse])),
+  EXPECT_NE(shown_.find(failed_line(locked, "it is in use by another program; close the game or the editor, then "
+                                            "drop it again")),
             std::string::npos)
       << shown_;
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature",
@@ -432,7 +452,8 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
     const int exit_code = revive({shut / "Norn.creature", folder_ / "Ettin.creature"});
     return exit_code == 1 &&
            shown_.find(failed_line(shut / "Norn.creature",
-                                   EN[Text::WriteNotAllowed])) !=
+                                   "the revived file may not be written in its folder; copy it to the "
+                                   "desktop and drop the copy")) !=
                std::string::npos;
   };
   if (geteuid() != 0) {
@@ -477,10 +498,10 @@ TEST_F(ReviveFolder, ItsOwnTemporaryFilesAreLeftOutAndRemovedOnceStale) {
   EXPECT_EQ(revive({folder_}), 1);
   std::string expected;
   for (const fs::path& other : others) {
-    expected += failed_line(other, player_reason(Failure::NotPrayFile, EN));
+    expected += failed_line(other, NOT_A_CREATURE_FILE);
   }
   expected += line(creature, revived_into("Norn-alive.creature"));
-  EXPECT_EQ(shown_, expected + summary(1, 0, 4));
+  EXPECT_EQ(shown_, expected + "1 revived, 0 with nothing to revive, 4 not revived\n");
   std::vector<fs::path> kept = {fresh.filename(), "Norn-alive.creature", "Norn.creature"};
   for (const fs::path& other : others) kept.push_back(other.filename());
   std::sort(kept.begin(), kept.end());
@@ -506,7 +527,7 @@ TEST_F(ReviveFolder, TheRevivedFileKeepsTheOriginalsPermissions) {
 
 TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
-  EXPECT_EQ(shown_, std::string(EN[Text::Usage]) + "\n");
+  EXPECT_EQ(shown_, "usage: pray-revive FILE-OR-FOLDER...\n");
 }
 
 }  // namespace
