@@ -14,6 +14,7 @@
 
 #include "main/messages.h"
 #include "main/stream_io.h"
+#include "parsers/foreign_file.h"
 
 RunError::RunError(Failure failure, PayloadValue payload)
     : failure_(failure), payload_(std::move(payload)) {
@@ -31,7 +32,18 @@ RunError RunError::failed_printing(int code) {
 
 RunError RunError::wrong_tag(FormatSource source, Bytes input) {
   if (source == FormatSource::CreatureArchive) return {Failure::NotCreatureArchive, std::move(input)};
-  return {input.empty() ? Failure::EmptyFile : Failure::NotPrayFile, std::move(input)};
+  if (input.empty()) return {Failure::EmptyFile, std::move(input)};
+  switch (foreign_file_of(input)) {
+    case ForeignFile::Zip:
+      return {Failure::ZipFile, std::move(input)};
+    case ForeignFile::OldGameExport:
+      return {Failure::OldGameExport, std::move(input)};
+    case ForeignFile::Genome:
+      return {Failure::Genome, std::move(input)};
+    case ForeignFile::Unknown:
+      break;
+  }
+  return {Failure::NotPrayFile, std::move(input)};
 }
 
 namespace {

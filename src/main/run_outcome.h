@@ -50,7 +50,8 @@ class RunError {
   /// `code` is an errno value, on Windows a Win32 error code.
   static RunError os_error(int code);
   static RunError failed_printing(int code);
-  /// An empty input to the PRAY reader is EmptyFile.
+  /// An empty input to the PRAY reader is EmptyFile, and a file whose
+  /// first bytes tell what else it is, that file's failure.
   static RunError wrong_tag(FormatSource source, Bytes input);
   /// A block whose header no block has, by its type and its name, is
   /// BlockHeaderDamaged.

@@ -53,6 +53,13 @@ std::optional<Bytes> information_data(const std::vector<StoredBlock>& blocks) {
   return decoded_data(*information);
 }
 
+bool any_agent(const std::vector<StoredBlock>& blocks) {
+  return std::any_of(blocks.begin(), blocks.end(), [](const StoredBlock& block) {
+    return std::any_of(AGENT_BLOCK_TYPES.begin(), AGENT_BLOCK_TYPES.end(),
+                       [&](const auto& type) { return block.has_type(type); });
+  });
+}
+
 }  // namespace
 
 CreatureSummary summarise_creature(ByteView file) {
@@ -65,6 +72,7 @@ CreatureSummary summarise_creature(ByteView file) {
   };
 
   if (std::optional<Bytes> data = information_data(blocks)) read_information(*data, summary);
+  summary.holds_agent = any_agent(blocks);
 
   const auto photo = std::find_if(blocks.rbegin(), blocks.rend(), of_type(PHOTO_BLOCK_TYPE));
   if (photo != blocks.rend()) {
@@ -78,6 +86,11 @@ CreatureSummary summarise_creature(ByteView file) {
     }
   }
   return summary;
+}
+
+bool holds_agent(ByteView file) {
+  Expected<PrayScan, FormatError> scan = scan_pray_file(file);
+  return scan.has_value() && any_agent(scan.value().blocks);
 }
 
 std::optional<std::string> read_creature_name(ByteView file) {

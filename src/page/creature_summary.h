@@ -27,6 +27,13 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 4> INFORMATION_BLOCK_TY
 /// newest.
 inline constexpr std::array<std::uint8_t, 4> PHOTO_BLOCK_TYPE = {'P', 'H', 'O', 'T'};
 
+/// The blocks of agents, the game's objects: Creatures 3's and Docking
+/// Station's. A file of them and no creature is an agent file.
+inline constexpr std::array<std::array<std::uint8_t, 4>, 2> AGENT_BLOCK_TYPES = {{
+    {'A', 'G', 'N', 'T'},
+    {'D', 'S', 'A', 'G'},
+}};
+
 /// The tags the card shows.
 inline constexpr std::string_view CREATURE_NAME_TAG = "Creature Name";
 /// 1 Norn, 2 Grendel, 3 Ettin, 4 Geat.
@@ -56,6 +63,8 @@ struct CreatureSummary {
   std::optional<RgbaImage> photo;
   /// The life stage in the first CREA block's LifeFaculty record.
   std::optional<std::int32_t> record_life_stage;
+  /// Whether the file holds an agent block.
+  bool holds_agent = false;
 };
 
 /// Reads the summary of the whole PRAY file `file`: the first information
@@ -63,6 +72,10 @@ struct CreatureSummary {
 /// own. A block that cannot be read only leaves its part missing. An
 /// ordinary allocation that fails throws std::bad_alloc.
 CreatureSummary summarise_creature(ByteView file);
+
+/// Whether the PRAY file `file` holds an agent block, by its blocks'
+/// headers alone.
+bool holds_agent(ByteView file);
 
 /// The creature's name as the information block of `file` gives it, as the
 /// file spells it (code page 1252), decoding that block alone; nothing where

@@ -102,6 +102,7 @@ std::string summary_json(const CreatureSummary& summary) {
       .number("exportedAt", summary.exported_at)
       .number("recordLifeStage", summary.record_life_stage)
       .object("photo", photo)
+      .boolean("holdsAgent", summary.holds_agent)
       .str();
 }
 

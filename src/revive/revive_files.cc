@@ -59,13 +59,6 @@ Reason reason_for(const RunError& error, const Catalog& texts) {
   return reason;
 }
 
-/// Whether the creatures alive already are one or several, or that there
-/// is none.
-Text nothing_to_revive_text(const std::vector<CreatureNotes>& creatures) {
-  if (creatures.empty()) return Text::NoCreature;
-  return creatures.size() == 1 ? Text::AliveOne : Text::AliveAll;
-}
-
 /// The words for one kind of error where a file is read, written or listed.
 struct ErrorWords {
   ErrorKind kind;
@@ -122,6 +115,13 @@ struct FileRun {
   int read_error = 0;
   bool output_out_of_memory = false;
 };
+
+/// Whether the creatures alive already are one or several, or that there
+/// is none: in an agent file, or in another.
+Text nothing_to_revive_text(const FileRun& run) {
+  if (run.creatures.empty()) return holds_agent(run.output) ? Text::AgentFile : Text::NoCreature;
+  return run.creatures.size() == 1 ? Text::AliveOne : Text::AliveAll;
+}
 
 /// Runs the filter over `input`, read straight into the run's buffer.
 FileRun run_filter_over(const InputFile& input, const RunOptions& options) {
@@ -246,7 +246,7 @@ void Reviver::revive_file(const SystemPath& path) {
       return fail(reason.text, reason.details);
     }
     case Verdict::NothingToRevive:
-      print_line(path, texts_[nothing_to_revive_text(run.creatures)]);
+      print_line(path, texts_[nothing_to_revive_text(run)]);
       if (any_old_age(run.creatures)) print_note(texts_[Text::AliveOldAge]);
       ++counts_.nothing_to_revive;
       return;

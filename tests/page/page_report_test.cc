@@ -35,9 +35,9 @@ std::string json_escaped(std::string_view text) {
   return escaped;
 }
 
-/// The start of the JSON of a failure of page kind `kind`: its name.
-std::string kind_json(PageKind kind) {
-  return R"({"kind":")" + std::string(page_kind_row(kind).name) + R"(",)";
+/// The start of the JSON of a failure of the page's kind `kind`.
+std::string kind_json(std::string_view kind) {
+  return R"({"kind":")" + std::string(kind) + R"(",)";
 }
 
 TEST(FailureJson, TellsTheKindTheFailureTableNames) {
@@ -48,22 +48,26 @@ TEST(FailureJson, TellsTheKindTheFailureTableNames) {
   } cases[] = {
       // One failure of the table, two readers: each is told apart.
       {"a file that is not PRAY", RunError::wrong_tag(FormatSource::PrayContainer, bytes_of("AB")),
-       kind_json(PageKind::NotPrayFile) + R"("code":0,"text":"error Tag at: [\u000a    65,\u000a    66,\u000a]","block":null})"},
+       kind_json("not-pray-file") + R"("code":0,"text":"error Tag at: [\u000a    65,\u000a    66,\u000a]","block":null})"},
       {"an empty file", RunError::wrong_tag(FormatSource::PrayContainer, {}),
-       kind_json(PageKind::Empty) + R"("code":0,"text":"error Tag at: []","block":null})"},
+       kind_json("empty") + R"("code":0,"text":"error Tag at: []","block":null})"},
+      {"a zip", RunError::wrong_tag(FormatSource::PrayContainer, bytes_of("PK\x03\x04")),
+       kind_json("zip") + R"("code":0,"text":"error Tag at: [\u000a    80,\u000a    75,\u000a    3,\u000a    4,\u000a]","block":null})"},
+      {"a genome", RunError::wrong_tag(FormatSource::PrayContainer, bytes_of("dna3")),
+       kind_json("genome") + R"("code":0,"text":"error Tag at: [\u000a    100,\u000a    110,\u000a    97,\u000a    51,\u000a]","block":null})"},
       {"a block that is not a creature archive",
        RunError::wrong_tag(FormatSource::CreatureArchive, {}),
-       kind_json(PageKind::NotCreatureArchive) + R"("code":0,"text":"error Tag at: []","block":null})"},
+       kind_json("not-creature-archive") + R"("code":0,"text":"error Tag at: []","block":null})"},
       {"no LifeFaculty record", RunError(Failure::MissingRecord),
-       kind_json(PageKind::NoLifeFaculty) + R"("code":0,"text":"Unable to locate LifeFaculty","block":null})"},
+       kind_json("no-life-faculty") + R"("code":0,"text":"Unable to locate LifeFaculty","block":null})"},
       {"a damaged stream", RunError(Failure::DamagedStream),
-       kind_json(PageKind::DamagedStream) + R"("code":0,"text":"Unable to decompress data!: corrupt deflate stream","block":null})"},
+       kind_json("damaged-stream") + R"("code":0,"text":"Unable to decompress data!: corrupt deflate stream","block":null})"},
       {"a failure only the command line meets", RunError(Failure::SameFile),
-       kind_json(PageKind::Other) + R"("code":0,"text":")" + json_escaped(expected::SAME_FILE) +
+       kind_json("other") + R"("code":0,"text":")" + json_escaped(expected::SAME_FILE) +
            R"(","block":null})"},
 #ifndef _WIN32
       {"a failed write, with its code", RunError::os_error(ENOSPC),
-       kind_json(PageKind::OsError) + R"json("code":28,"text":"No space left on device (os error 28)","block":null})json"},
+       kind_json("os-error") + R"json("code":28,"text":"No space left on device (os error 28)","block":null})json"},
 #endif
   };
   for (const auto& test : cases) {
@@ -80,7 +84,7 @@ TEST(FailureJson, KeepsOnlyTheBytesOfTheMessageThePageShows) {
   for (const std::size_t shown :
        {std::size_t{0}, std::size_t{20}, BufferedOutput::CAPACITY + 7, message.size()}) {
     // Compared as one value: the texts run to half a megabyte.
-    EXPECT_TRUE(failure_json(error, shown) == kind_json(PageKind::NotPrayFile) + R"("code":0,"text":")" +
+    EXPECT_TRUE(failure_json(error, shown) == kind_json("not-pray-file") + R"("code":0,"text":")" +
                                                   json_escaped(message.substr(0, shown)) +
                                                   R"(","block":null})")
         << shown << " bytes shown";
@@ -116,7 +120,7 @@ TEST(CutShortExport, ReportAndPageClaimOnlyTheLeastThatIsMissing) {
   EXPECT_EQ(run.err, expected::error_report(message));
   ASSERT_TRUE(ended && !ended->has_value());
   EXPECT_EQ(failure_json(ended->error(), 1'000'000),
-            kind_json(PageKind::CutShort) + R"("code":0,"text":")" + json_escaped(message) + R"(","block":{"place":)" +
+            kind_json("cut-short") + R"("code":0,"text":")" + json_escaped(message) + R"(","block":{"place":)" +
                 std::to_string(place) + R"(,"type":")" + type + R"(","name":")" + name +
                 R"(","missing":)" + std::to_string(least) + "}}");
 }
@@ -126,16 +130,16 @@ TEST(FailureJson, ABlockHeaderOfNoBlockIsDamagedNotCutShort) {
     const char* header;
     std::array<std::uint8_t, BLOCK_TYPE_SIZE> type;
     std::string name;
-    PageKind kind;
+    const char* kind;
   } cases[] = {
-      {"a type of letters", {'C', 'R', 'E', 'A'}, "Zo\xEB\x92s norn", PageKind::CutShort},
-      {"a type the file ends inside", {'C', 'R', 0, 0}, "", PageKind::CutShort},
-      {"random bytes", {'g', 'g', 0x87, '9'}, "", PageKind::DamagedOrNotCreature},
-      {"a byte after the end", {'C', 0, 'E', 'A'}, "", PageKind::DamagedOrNotCreature},
-      {"punctuation", {'C', 'R', '!', 'A'}, "", PageKind::DamagedOrNotCreature},
+      {"a type of letters", {'C', 'R', 'E', 'A'}, "Zo\xEB\x92s norn", "cut-short"},
+      {"a type the file ends inside", {'C', 'R', 0, 0}, "", "cut-short"},
+      {"random bytes", {'g', 'g', 0x87, '9'}, "", "damaged-or-not-creature"},
+      {"a byte after the end", {'C', 0, 'E', 'A'}, "", "damaged-or-not-creature"},
+      {"punctuation", {'C', 'R', '!', 'A'}, "", "damaged-or-not-creature"},
       // Damage right after a type: the name is no name.
-      {"a control character in the name", {'C', 'R', 'E', 'A'}, "no\x1Bname", PageKind::DamagedOrNotCreature},
-      {"a byte 1252 has no character for", {'P', 'H', 'O', 'T'}, "a\x8F" "b", PageKind::DamagedOrNotCreature},
+      {"a control character in the name", {'C', 'R', 'E', 'A'}, "no\x1Bname", "damaged-or-not-creature"},
+      {"a byte 1252 has no character for", {'P', 'H', 'O', 'T'}, "a\x8F" "b", "damaged-or-not-creature"},
   };
   for (const auto& test : cases) {
     CutShortBlock block{.place = 1, .block_type = test.type, .missing = 1};
@@ -151,7 +155,7 @@ TEST(FailureJson, QuotesTheCutShortBlockAsTheFileSpellsItUpToItsFirstNul) {
   std::copy(name.begin(), name.end(), block.name.begin());
   block.name[name.size() + 1] = 'x';  // after the NUL: not part of the name
   const std::string json = failure_json(RunError::cut_short(block), 0);
-  EXPECT_EQ(json, kind_json(PageKind::CutShort) + R"("code":0,"text":"","block":{"place":12,"type":"PHOT",)"
+  EXPECT_EQ(json, kind_json("cut-short") + R"("code":0,"text":"","block":{"place":12,"type":"PHOT",)"
                   R"("name":"Zo)" "\u00EB\u2019" R"(s \"photo\"","missing":44}})");
 }
 
@@ -182,11 +186,14 @@ TEST(CreatureJson, EachNoteWithItsKindNumberAndText) {
 TEST(SummaryJson, EveryPartOrNull) {
   EXPECT_EQ(summary_json({}),
             R"({"hasInformation":false,"name":null,"world":null,"genus":null,"gender":null,)"
-            R"("lifeStage":null,"exportedAt":null,"recordLifeStage":null,"photo":null})");
+            R"("lifeStage":null,"exportedAt":null,"recordLifeStage":null,"photo":null,"holdsAgent":false})");
   EXPECT_EQ(summary_json(summarise_creature(exported_creature(lilo_export()))),
             R"({"hasInformation":true,"name":"Lilo","world":"Zo)" "\u00EB\u2019"
             R"(s Albia","genus":1,"gender":2,"lifeStage":4,"exportedAt":1709474700,)"
-            R"("recordLifeStage":4,"photo":{"width":119,"height":139}})");
+            R"("recordLifeStage":4,"photo":{"width":119,"height":139},"holdsAgent":false})");
+  EXPECT_EQ(summary_json(summarise_creature(pray_file({compressed_block("AGNT", "toy", bytes_of("an agent"))}))),
+            R"({"hasInformation":false,"name":null,"world":null,"genus":null,"gender":null,)"
+            R"("lifeStage":null,"exportedAt":null,"recordLifeStage":null,"photo":null,"holdsAgent":true})");
 }
 
 }  // namespace

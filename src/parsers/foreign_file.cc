@@ -1,0 +1,40 @@
+// Telling the files a player drops by mistake by their first bytes.
+#include "foreign_file.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using std::string_view_literals::operator""sv;
+
+bool begins_with(ByteView file, std::string_view prefix) {
+  return file.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), file.begin(),
+                    [](char want, std::uint8_t have) { return static_cast<std::uint8_t>(want) == have; });
+}
+
+/// A zip's local file header, or the end record that alone makes an empty
+/// zip.
+constexpr std::string_view ZIP_ENTRY = "PK\x03\x04";
+constexpr std::string_view EMPTY_ZIP = "PK\x05\x06";
+constexpr std::string_view GENOME = "dna3";
+
+/// An MFC archive that begins with an object of a class it has not named
+/// before: the new-class tag FF FF, a schema number of two bytes, then the
+/// class name as a 16-bit length and its letters.
+constexpr std::size_t CLASS_NAME_OFFSET = 4;
+constexpr std::string_view NEW_CLASS_TAG = "\xFF\xFF";
+constexpr std::string_view CREATURE_CLASS = "\x08\x00" "Creature"sv;
+
+}  // namespace
+
+ForeignFile foreign_file_of(ByteView file) {
+  if (begins_with(file, ZIP_ENTRY) || begins_with(file, EMPTY_ZIP)) return ForeignFile::Zip;
+  if (begins_with(file, GENOME)) return ForeignFile::Genome;
+  if (begins_with(file, NEW_CLASS_TAG) && file.size() > CLASS_NAME_OFFSET &&
+      begins_with(file.subspan(CLASS_NAME_OFFSET), CREATURE_CLASS)) {
+    return ForeignFile::OldGameExport;
+  }
+  return ForeignFile::Unknown;
+}
