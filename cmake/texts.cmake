@@ -87,6 +87,7 @@ foreach(path IN LISTS CATALOGS)
   # The page takes the language's name and its own texts.
   string(JSON shown REMOVE "${catalog}" revive)
   string(JSON shown REMOVE "${shown}" guide)
+  string(JSON shown ERROR_VARIABLE none_kept REMOVE "${shown}" sameAsEnglish)
   string(APPEND catalogs_js "  ${code}: ${shown},\n")
 endforeach()
 

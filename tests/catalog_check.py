@@ -47,12 +47,41 @@ def guide_texts(catalog):
     return guide
 
 
+def has_words(text):
+    """Whether `text` holds a letter outside its fields: one of only fields,
+    digits and punctuation reads the same in every language."""
+    return any(character.isalpha() for character in FIELD.sub("", text))
+
+
+def untranslated_faults(english, catalog, name):
+    """Texts left as the English ones, unless the catalog names them, by
+    their dotted paths, among the texts meant to stay ("sameAsEnglish"):
+    names, units and the like."""
+    kept = set(catalog.get("sameAsEnglish", []))
+    sections = [(section, english[section], catalog.get(section, {})) for section in ("revive", "page")]
+    sections.append(("guide", guide_texts(english), guide_texts(catalog)))
+    for section, wanted, given in sections:
+        wanted, given = leaves(wanted), leaves(given)
+        for key, forms in given.items():
+            path = f"{section}.{key}"
+            if path in kept or key not in wanted:
+                continue
+            if any(form in wanted[key] and has_words(form) for form in forms):
+                yield f"{name}: {path} is the English text; translate it, or name it in sameAsEnglish"
+    for path in sorted(kept):
+        section, _, key = path.partition(".")
+        if section not in ("revive", "page", "guide") or key not in leaves(
+                guide_texts(english) if section == "guide" else english[section]):
+            yield f"{name}: sameAsEnglish names {path}, no text of the English catalog"
+
+
 def faults_of(english, catalog, name):
     if not catalog.get("language"):
         yield f"{name}: no language name"
     for section in ("revive", "page"):
         yield from section_faults(english[section], catalog.get(section, {}), f"{name} {section}")
     yield from section_faults(guide_texts(english), guide_texts(catalog), f"{name} guide")
+    yield from untranslated_faults(english, catalog, name)
 
 
 def section_faults(wanted, given, where):
