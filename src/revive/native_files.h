@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -187,6 +188,11 @@ std::vector<std::string> user_languages();
 
 /// `path` as text to show: its bytes on POSIX, UTF-8 on Windows.
 std::string shown_name(const SystemPath& path);
+
+/// The columns of the console or terminal that standard output shows in;
+/// nothing where it goes to a file or a pipe, whose lines are read one per
+/// file.
+std::optional<std::size_t> console_columns();
 
 /// Writes UTF-8 `text` to standard output: on a Windows console as UTF-16,
 /// so that every script shows, otherwise as its bytes. Returns 0 or an

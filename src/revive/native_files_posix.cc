@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -348,5 +349,13 @@ std::vector<std::string> user_languages() {
 }
 
 std::string shown_name(const SystemPath& path) { return path.native(); }
+
+std::optional<std::size_t> console_columns() {
+  winsize size{};
+  if (isatty(STANDARD_OUTPUT_FD) != 1 || ioctl(STANDARD_OUTPUT_FD, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return size.ws_col;
+}
 
 int write_text(std::string_view text) { return write_all(STANDARD_OUTPUT_FD, text_bytes(text)); }

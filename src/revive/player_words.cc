@@ -1,6 +1,7 @@
 // Sizes, fields and names as pray-revive shows them to a player.
 #include "revive/player_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstddef>
@@ -43,6 +44,37 @@ std::size_t utf8_length(std::string_view text) {
 }
 
 }  // namespace
+
+std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent) {
+  // Characters, not bytes: every UTF-8 byte but a continuation starts one.
+  const auto width = [](std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+    }));
+  };
+  std::string rows;
+  std::size_t row_width = 0;
+  bool row_empty = true;
+  for (std::size_t start = 0; start <= line.size();) {
+    std::size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view word = line.substr(start, end - start);
+    if (!row_empty && row_width + 1 + width(word) >= columns) {
+      rows.append("\n").append(indent);
+      row_width = width(indent);
+      row_empty = true;
+    }
+    if (!row_empty) {
+      rows.push_back(' ');
+      ++row_width;
+    }
+    rows.append(word);
+    row_width += width(word);
+    row_empty = false;
+    start = end + 1;
+  }
+  return rows.append("\n");
+}
 
 std::string_view counted(Text text, std::uint64_t count, const Catalog& texts) {
   const bool singular = count == 1 || (count == 0 && texts.code == "fr");

@@ -50,6 +50,13 @@ std::string size_in_words(std::uint64_t bytes, const Catalog& texts);
 std::string filled(std::string_view text,
                    std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 
+/// `line` (UTF-8, without its line end) broken at spaces into rows of fewer
+/// than `columns` characters, so that a console never breaks one inside a
+/// word, nor adds a blank row after a full one; each row after the first
+/// begins with `indent`. A word longer than a row is left whole. Every row
+/// ends in a line end.
+std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent);
+
 /// `text` (UTF-8) with every C0 control character and DELETE shown as its
 /// visible symbol (U+2400 to U+2421, "␊" for a line feed), so that a name
 /// holding one stays on its line and shows that it holds it, and every C1

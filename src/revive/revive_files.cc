@@ -180,20 +180,41 @@ SystemPath revived_name(const SystemPath& input, std::size_t number) {
 }
 
 Reviver::Reviver(RunOptions options, const Catalog& texts,
-                 std::function<void(std::string_view)> print)
-    : options_(std::move(options)), texts_(texts), print_(std::move(print)) {}
+                 std::function<void(std::string_view)> print,
+                 std::optional<std::size_t> console_columns)
+    : options_(std::move(options)),
+      texts_(texts),
+      print_(std::move(print)),
+      console_columns_(console_columns) {}
+
+void Reviver::print_wrapped(std::string_view line, std::string_view indent) {
+  if (console_columns_) {
+    print_(wrapped(line, *console_columns_, indent));
+  } else {
+    print_(std::string(line).append("\n"));
+  }
+}
 
 void Reviver::print_line(const SystemPath& path, std::string_view text,
                          std::string_view details) {
-  std::string line =
-      filled(texts_[Text::NameLine], {{"name", visible(shown_name(path))}, {"text", text}});
-  line.append("\n");
-  if (!details.empty()) {
-    line.append(INDENT)
-        .append(filled(texts_[Text::DetailsLine], {{"details", visible(details)}}))
-        .append("\n");
+  SystemPath name = path;
+  if (console_columns_) {
+    // Explorer passes whole paths: the folder once, where it changes.
+    const SystemPath folder = path.parent_path();
+    if (!folder.empty() && folder != shown_folder_) {
+      if (shown_folder_) print_("\n");
+      print_wrapped(visible(shown_name(folder / SystemPath())), INDENT);
+    }
+    shown_folder_ = folder;
+    name = path.filename().empty() ? path : path.filename();
   }
-  print_(line);
+  print_wrapped(filled(texts_[Text::NameLine], {{"name", visible(shown_name(name))}, {"text", text}}),
+                INDENT);
+  if (!details.empty()) {
+    print_wrapped(std::string(INDENT).append(
+                      filled(texts_[Text::DetailsLine], {{"details", visible(details)}})),
+                  std::string(INDENT).append(INDENT));
+  }
 }
 
 void Reviver::revive_path(const SystemPath& path) {
@@ -270,7 +291,7 @@ void Reviver::revive_file(const SystemPath& path) {
 }
 
 void Reviver::print_note(std::string_view note) {
-  print_(std::string(INDENT).append(note).append("\n"));
+  print_wrapped(std::string(INDENT).append(note), std::string(INDENT).append(INDENT));
 }
 
 void Reviver::print_summary() {
@@ -278,20 +299,22 @@ void Reviver::print_summary() {
   const auto part = [this](Text text, std::size_t count) {
     return filled(counted(text, count, texts_), {{"count", std::to_string(count)}});
   };
-  print_(filled(texts_[Text::Summary], {{"revived", part(Text::SummaryRevived, counts_.revived)},
-                                        {"unchanged", part(Text::SummaryUnchanged, counts_.nothing_to_revive)},
-                                        {"failed", part(Text::SummaryFailed, counts_.failed)}})
-             .append("\n"));
+  if (console_columns_) print_("\n");
+  print_wrapped(filled(texts_[Text::Summary], {{"revived", part(Text::SummaryRevived, counts_.revived)},
+                                               {"unchanged", part(Text::SummaryUnchanged, counts_.nothing_to_revive)},
+                                               {"failed", part(Text::SummaryFailed, counts_.failed)}}),
+                INDENT);
 }
 
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
-                 const Catalog& texts, const std::function<void(std::string_view)>& print) {
+                 const Catalog& texts, const std::function<void(std::string_view)>& print,
+                 std::optional<std::size_t> console_columns) {
   if (paths.empty()) {
     // In a window of its own it was started by a double-click, not typed.
     print(std::string(texts[console_is_own_window() ? Text::DropHint : Text::Usage]).append("\n"));
     return ERROR_EXIT_CODE;
   }
-  Reviver reviver(options, texts, print);
+  Reviver reviver(options, texts, print, console_columns);
   for (const SystemPath& path : paths) reviver.revive_path(path);
   reviver.print_summary();
   return reviver.counts().failed == 0 ? SUCCESS_EXIT_CODE : ERROR_EXIT_CODE;

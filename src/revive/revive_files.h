@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -50,8 +51,12 @@ class Reviver {
  public:
   /// `print` takes each line, with its line end; `options` are the
   /// filter's, for every file (on_notes is its own).
-  /// `texts` are the player's language's.
-  Reviver(RunOptions options, const Catalog& texts, std::function<void(std::string_view)> print);
+  /// `texts` are the player's language's. With `console_columns`, the lines
+  /// are for a console that wide: each file is named without its folder,
+  /// which stands on a line of its own where it changes, and lines break
+  /// at words. Without, each line names its file whole, one line a file.
+  Reviver(RunOptions options, const Catalog& texts, std::function<void(std::string_view)> print,
+          std::optional<std::size_t> console_columns = std::nullopt);
 
   /// Revives the file at `path`, or every file directly inside the folder
   /// at `path`, in the order of their names.
@@ -68,10 +73,16 @@ class Reviver {
   /// there are any.
   void print_line(const SystemPath& path, std::string_view text, std::string_view details = {});
   void print_note(std::string_view note);
+  /// Prints `line` (without its line end), broken at words for a console;
+  /// rows after the first begin with `indent`.
+  void print_wrapped(std::string_view line, std::string_view indent);
 
   RunOptions options_;
   const Catalog& texts_;
   std::function<void(std::string_view)> print_;
+  std::optional<std::size_t> console_columns_;
+  /// The folder whose line was printed last, for a console.
+  std::optional<SystemPath> shown_folder_;
   ReviveCounts counts_;
   /// The files read, and the files written, in this run.
   std::set<FileIdentity> read_;
@@ -82,6 +93,7 @@ class Reviver {
 /// there are none. Returns the exit code: 0 where every file was revived
 /// or had nothing to revive, otherwise 1.
 int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
-                 const Catalog& texts, const std::function<void(std::string_view)>& print);
+                 const Catalog& texts, const std::function<void(std::string_view)>& print,
+                 std::optional<std::size_t> console_columns = std::nullopt);
 
 #endif  // PRAY_RESURRECT_REVIVE_REVIVE_FILES_H_

@@ -25,7 +25,7 @@ int revive_arguments(const std::vector<SystemPath>& paths) {
     RunOptions options = options_from_environment();
     options.memory_budget = memory_budget();
     exit_code = revive_paths(paths, options, *texts,
-                             [](std::string_view line) { (void)write_text(line); });
+                             [](std::string_view line) { (void)write_text(line); }, console_columns());
   } else {
     (void)write_text((*texts)[Text::CannotStart]);
     (void)write_text("\n");

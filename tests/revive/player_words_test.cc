@@ -65,4 +65,23 @@ TEST(Visible, ShowsEveryControlCharacterAsItsSymbolAndKeepsTheRest) {
             "latin1 \uFFFD\uFFFDrn \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD");
 }
 
+TEST(Wrapped, BreaksAtSpacesIntoRowsNarrowerThanTheConsole) {
+  const struct {
+    const char* line;
+    std::size_t columns;
+    const char* rows;
+  } cases[] = {
+      {"short enough", 80, "short enough\n"},
+      // Twelve characters fill a console of twelve, which would add a row.
+      {"short enough", 12, "short\n  enough\n"},
+      {"one two three four five", 10, "one two\n  three\n  four\n  five\n"},
+      // Characters, not bytes; a no-break space holds its words together.
+      {"Größe: äöü ß", 11, "Größe: äöü\n  ß\n"},
+      {"fichier\u00A0: créé", 12, "fichier\u00A0:\n  créé\n"},
+      {"a-word-longer-than-a-row stays", 10, "a-word-longer-than-a-row\n  stays\n"},
+      {"", 10, "\n"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(wrapped(test.line, test.columns, "  "), test.rows) << test.line;
+}
+
 }  // namespace

@@ -539,6 +539,32 @@ TEST_F(ReviveFolder, TheRevivedFileKeepsTheOriginalsPermissions) {
 }
 #endif
 
+TEST_F(ReviveFolder, InAConsoleTheFolderStandsOnceAndLinesBreakAtWords) {
+  const fs::path other = folder_ / "other";
+  fs::create_directory(other);
+  write_file(folder_ / "Norn.creature", dead_file());
+  write_file(folder_ / "photo.png", random_bytes(1000));
+  write_file(other / "Ettin.creature", dead_file());
+  shown_.clear();
+  revive_paths(std::vector<fs::path>{folder_ / "Norn.creature", folder_ / "photo.png", other / "Ettin.creature"},
+               RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, CATALOGS[0],
+               [this](std::string_view text) { shown_.append(text); }, 40);
+  EXPECT_EQ(shown_, visible(shown_name(folder_ / "")) + "\n" +
+                        "Norn.creature: revived into\n"
+                        "  Norn-alive.creature\n"
+                        "photo.png: not revived, no file\n"
+                        "  written: it is not a creature file;\n"
+                        "  check that you dropped the exported\n"
+                        "  creature file itself\n"
+                        "\n" +
+                        visible(shown_name(other / "")) + "\n" +
+                        "Ettin.creature: revived into\n"
+                        "  Ettin-alive.creature\n"
+                        "\n"
+                        "2 revived, 0 with nothing to revive, 1\n"
+                        "  not revived\n");
+}
+
 TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
   EXPECT_EQ(shown_, "usage: pray-revive FILE-OR-FOLDER...\n");
