@@ -106,6 +106,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
   constexpr const char* ENGLISH = "usage: pray-revive FILE-OR-FOLDER...\n";
   constexpr const char* GERMAN = "Aufruf: pray-revive DATEI-ODER-ORDNER...\n";
   constexpr const char* FRENCH = "usage\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
+  constexpr const char* DUTCH = "gebruik: pray-revive BESTAND-OF-MAP...\n";
   const struct {
     const char* variable;
     const char* setting;
@@ -115,6 +116,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
       {"LANG", "xx_XX.UTF-8", ENGLISH},     {"LANG", "C", ENGLISH},
       {"LANGUAGE", "fr:de", FRENCH},        {"LC_ALL", "de_AT.UTF-8@euro", GERMAN},
       {"LC_MESSAGES", "fr_CA", FRENCH},
+      {"LANG", "nl_NL.UTF-8", DUTCH},
   };
   for (const auto& test : cases) {
     const std::string variable = test.variable;
