@@ -115,6 +115,9 @@ else()
   # package.
   install(FILES README.md LICENSE THIRD-PARTY-NOTICES ${PROJECT_BINARY_DIR}/copyright
     ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The lists of messages, where the README's links lead.
+  install(FILES doc/pray-resurrect-messages.md doc/pray-revive-messages.md
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 endif()
 
 set(CPACK_PACKAGE_DESCRIPTION

@@ -1,5 +1,10 @@
 # Cross-builds a 64-bit Windows executable with Debian's mingw-w64 and runs
 # what the build and the tests execute under wine.
+#
+# Every target takes the build type's one optimisation level, never its
+# own: at -O2 and above (-fipa-ra) this g++ trusts the registers that its
+# own copy of an inline or template function leaves alone, and the linker
+# may keep another file's copy, built at another level.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,19 +1,22 @@
 # Checks the documents against the programs: every message listed, the
 # version written once.
 #
-# Every text a program prints must be listed in the README and in that
-# program's manual page; and the version must be written nowhere but in
+# Every text a program prints must be listed for its users twice: in that
+# program's list of messages (doc/*-messages.md), which the README links to,
+# and in its manual page. The version must be written nowhere but in
 # CMakeLists.txt. The filter's texts are those of its header, whole, and one
 # column of the table of failures: HEADER#MEMBER takes only the texts given
 # to that member of the header's rows. pray-revive's are a section of the
 # English catalog of texts: CATALOG.json#SECTION.
 #
-#   docs_check.py messages README MANUAL_PAGE HEADER[#MEMBER]|CATALOG.json#SECTION...
+#   docs_check.py messages README LIST MANUAL_PAGE HEADER[#MEMBER]|CATALOG.json#SECTION...
 #   docs_check.py version VERSION FILE...
 #
-# Exit status 0 when all is listed, 1 with one line per missing text, 77
-# (skipped) when groff, needed to render the manual page, is not installed.
+# Exit status 0 when all is listed, 1 with one line per missing text or
+# link, 77 (skipped) when groff, needed to render the manual page, is not
+# installed.
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -96,11 +99,25 @@ def pieces_of(text):
     return [collapse(piece) for piece in re.split(r"\{\w+\}", text) if collapse(piece)]
 
 
-def readme_code(readme_path):
-    """The README's code, fenced blocks and inline spans, whitespace
+def links_to(document_path, target_path):
+    """Whether the Markdown document links to `target_path`: a link whose
+    address, read from the document's folder, names it (an anchor after
+    `#` aside)."""
+    text = open(document_path, encoding="utf-8").read()
+    folder = os.path.dirname(os.path.abspath(document_path))
+    target = os.path.abspath(target_path)
+    for address in re.findall(r"\]\(([^)\s]+)\)", text):
+        path = address.partition("#")[0]
+        if path and "://" not in path and os.path.normpath(os.path.join(folder, path)) == target:
+            return True
+    return False
+
+
+def document_code(document_path):
+    """The document's code, fenced blocks and inline spans, whitespace
     collapsed: a message counts as listed only where it is shown as the
     program's own text, not where prose happens to use its words."""
-    text = open(readme_path, encoding="utf-8").read()
+    text = open(document_path, encoding="utf-8").read()
     pieces = []
 
     def keep_fence(match):
@@ -142,13 +159,16 @@ def program_texts(headers):
     return texts
 
 
-def check_messages(readme_path, manual_path, *headers):
+def check_messages(readme_path, list_path, manual_path, *headers):
     texts = program_texts(headers)
     missing = 0
-    code = readme_code(readme_path)
+    if not links_to(readme_path, list_path):
+        print(f"{readme_path} does not link to {list_path}, the list of messages")
+        missing += 1
+    code = document_code(list_path)
     for name, text in texts:
         if not all(any(piece in code_piece for code_piece in code) for piece in pieces_of(text)):
-            print(f'{readme_path} does not list "{text}" ({name})')
+            print(f'{list_path} does not list "{text}" ({name})')
             missing += 1
     if shutil.which("groff") is None:
         print(f"skipped {manual_path}: groff is not installed (apt-get install groff-base)")

@@ -21,8 +21,11 @@ and a .zip of the revived files under their paths inside the folder; all of
 it at a desktop's size and on a phone's screen, where the drop zone and the
 choosers come first and nothing is wider than the screen; axe-core finds
 nothing wrong with the page in any of its states; and a browser that refuses
-the worker is told what to do with the folder. The page is opened from disk
-and served over HTTP; once loaded, it must make no network request.
+the worker is told what to do with the folder; the page asked for in a
+language it has a catalog of (`?lang=de`) speaks it, with no English
+sentence left but in the details, and in any other language English. The
+page is opened from disk and served over HTTP; once loaded, it must make no
+network request.
 Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE

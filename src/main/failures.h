@@ -1,8 +1,9 @@
 // Every way a run can fail, one row each, with every rendering of it: the
 // filter's report, pray-revive's reason and what the web page says, the
 // last two by their keys in the catalogs of texts/, which hold them in each
-// language. A row without one of them does not build; the README and the
-// manual pages list every report and reason, and a test holds them to it.
+// language. A row without one of them does not build; the lists of messages
+// in doc/ and the manual pages list every report and reason, and a test
+// holds them to it.
 #ifndef PRAY_RESURRECT_MAIN_FAILURES_H_
 #define PRAY_RESURRECT_MAIN_FAILURES_H_
 

@@ -1,8 +1,8 @@
 // Every text the filter writes for its user but the failures' own (those
 // are in failures.h): the notes, the frames of the reports and the pieces
 // that follow a failure's text, and the console window's hint. Each is
-// written here once; the README and the manual page list every text, and a
-// test holds them to it.
+// written here once; doc/pray-resurrect-messages.md and the manual page list
+// every text, and a test holds them to it.
 #ifndef PRAY_RESURRECT_MAIN_MESSAGES_H_
 #define PRAY_RESURRECT_MAIN_MESSAGES_H_
 

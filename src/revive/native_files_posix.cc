@@ -1,4 +1,9 @@
-// Files by name on POSIX: names are bytes, taken as they are.
+// Files by name on POSIX: names are bytes, taken as they are. A NewFile is,
+// where the system and the file system have them, an unnamed O_TMPFILE file
+// that linkat names through /proc/self/fd, which never replaces (a taken
+// name fails as EEXIST); elsewhere a named temporary file, which a handler
+// of the stopping signals removes, those signals held while its name
+// changes.
 #include <dirent.h>
 #include <fcntl.h>
 #ifdef __GLIBC__

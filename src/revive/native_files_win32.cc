@@ -1,6 +1,11 @@
 // Files by name on Windows: UTF-16 names through the wide file functions,
 // each made absolute and given the \\?\ prefix, so that paths past
 // MAX_PATH (260 characters) work and no character is read as the shell's.
+// A NewFile has a temporary name and is marked for deletion
+// (FileDispositionInfo) until it is renamed through its handle without
+// replacing (FileRenameInfo), so that the system deletes it however the
+// process ends; where the mark cannot be set, the console's stop events
+// remove it by name.
 #include <windows.h>
 
 #include <algorithm>

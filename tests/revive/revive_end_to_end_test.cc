@@ -1,6 +1,8 @@
 // Runs the built pray-revive over a folder, against what the built filter
 // writes for the same files; on Linux, also stopped by a signal as it
-// writes.
+// writes: a seccomp filter of the test's own holds its first fsync (and can
+// refuse unnamed files), so that the signal always comes with the file
+// written and not placed.
 #include <gtest/gtest.h>
 #ifdef __linux__
 #include <fcntl.h>
