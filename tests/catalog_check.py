@@ -2,7 +2,9 @@
 # under the same keys, each with the same fields in braces, and the guide
 # with the same fields. English is the fallback of a text a catalog lacks,
 # so a lacking text would show English in the middle of another language,
-# and a lacking or extra field would lose what the line must say.
+# and a lacking or extra field would lose what the line must say. Every
+# guide's lines, the English one's too, fit Notepad's 78 columns with a
+# release's folder name in them.
 #
 #   catalog_check.py EN_JSON OTHER_JSON...
 #
@@ -75,6 +77,25 @@ def untranslated_faults(english, catalog, name):
             yield f"{name}: sameAsEnglish names {path}, no text of the English catalog"
 
 
+GUIDE_WIDTH = 78
+# A folder's name as long as a release's ever is.
+LONGEST_FOLDER = "pray-resurrect-10.10.10-win64"
+
+
+def guide_line_faults(catalog, name):
+    """The guide's lines longer than Notepad's window once the folder's name
+    stands in them; the web page's sentence, which {page} takes, among them."""
+    guide = catalog.get("guide", {})
+    blocks = [("line", guide.get("Lines", []))]
+    blocks += [(f"{key} line", guide[key].split("\n")) for key in ("PageAddress", "PageUnknown") if key in guide]
+    for label, lines in blocks:
+        for number, line in enumerate(lines, start=1):
+            length = len(line.replace("{folder}", LONGEST_FOLDER))
+            if length > GUIDE_WIDTH:
+                yield (f"{name} guide: {label} {number} is {length} characters long with the folder's name"
+                       f" in it, more than {GUIDE_WIDTH}: {line}")
+
+
 def faults_of(english, catalog, name):
     if not catalog.get("language"):
         yield f"{name}: no language name"
@@ -82,6 +103,7 @@ def faults_of(english, catalog, name):
         yield from section_faults(english[section], catalog.get(section, {}), f"{name} {section}")
     yield from section_faults(guide_texts(english), guide_texts(catalog), f"{name} guide")
     yield from untranslated_faults(english, catalog, name)
+    yield from guide_line_faults(catalog, name)
 
 
 def section_faults(wanted, given, where):
@@ -101,7 +123,7 @@ def section_faults(wanted, given, where):
 if __name__ == "__main__":
     english_path, *others = sys.argv[1:]
     english = json.load(open(english_path, encoding="utf-8"))
-    faults = []
+    faults = list(guide_line_faults(english, english_path))
     for path in others:
         faults += faults_of(english, json.load(open(path, encoding="utf-8")), path)
     for fault in faults:

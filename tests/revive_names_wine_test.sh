@@ -123,7 +123,7 @@ fi
 # their catalogs word it, in UTF-8 down a pipe; any other, English.
 echo "not a creature" >"$work/Kreatur.creature"
 for case in "de_DE.UTF-8|Aufruf: pray-revive DATEI-ODER-ORDNER...|Das ist keine Kreaturdatei; prüfen Sie" \
-  "fr_FR.UTF-8|usage : pray-revive FICHIER-OU-DOSSIER...|ce n'est pas un fichier de créature" \
+  "fr_FR.UTF-8|Utilisation : pray-revive FICHIER-OU-DOSSIER...|ce n’est pas un fichier de créature" \
   "xx_XX.UTF-8|usage: pray-revive FILE-OR-FOLDER...|it is not a creature file"; do
   IFS='|' read -r language usage reason <<<"$case"
   shown=$(LANG=$language LC_ALL=$language "$wine" "$revive" </dev/null || true)

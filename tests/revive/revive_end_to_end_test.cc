@@ -107,7 +107,7 @@ TEST(PrayReviveExecutable, StartedWithNothingSaysToDropFilesAndDoesNotWait) {
 TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyOther) {
   constexpr const char* ENGLISH = "usage: pray-revive FILE-OR-FOLDER...\n";
   constexpr const char* GERMAN = "Aufruf: pray-revive DATEI-ODER-ORDNER...\n";
-  constexpr const char* FRENCH = "usage\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
+  constexpr const char* FRENCH = "Utilisation\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
   constexpr const char* DUTCH = "gebruik: pray-revive BESTAND-OF-MAP...\n";
   const struct {
     const char* variable;

@@ -300,10 +300,10 @@ TEST_F(ReviveFolder, EachLanguageSaysWhatBecameOfAFileWithNoCodeOrByte) {
 std::string failed_line_in(std::string_view code, const fs::path& path) {
   if (code == "de") {
     return line(path, "nicht wiederbelebt, keine Datei geschrieben: Das ist keine Kreaturdatei; prüfen Sie, ob "
-                      "Sie die exportierte Kreaturdatei selbst auf pray-revive gezogen haben");
+                      "Sie wirklich die Datei der exportierten Kreatur auf pray-revive gezogen haben");
   }
   return visible(shown_name(path)) +
-         "\u00A0: non ranimé, aucun fichier écrit\u00A0: ce n'est pas un fichier de créature\u00A0; vérifiez "
+         "\u00A0: non ranimé, aucun fichier écrit\u00A0: ce n’est pas un fichier de créature\u00A0; vérifiez "
          "que vous avez bien déposé le fichier de la créature exportée\n";
 }
 
@@ -314,8 +314,8 @@ TEST_F(ReviveFolder, GermanAndFrenchLinesAreTheirOwn) {
     const char* code;
     std::string shown;
   } cases[] = {
-      {"de", line(folder_ / "Norn.creature", "wiederbelebt in Norn-alive.creature") +
-                 failed_line_in("de", folder_ / "photo.png") + "1 wiederbelebt, 0 ohne etwas zum Wiederbeleben, "
+      {"de", line(folder_ / "Norn.creature", "wiederbelebt als Norn-alive.creature") +
+                 failed_line_in("de", folder_ / "photo.png") + "1 wiederbelebt, 0 ohne tote Kreatur, "
                  "1 nicht wiederbelebt\n"},
       {"fr", visible(shown_name(folder_ / "Norn.creature")) + "\u00A0: créature ranimée dans Norn-alive.creature\n" +
                  failed_line_in("fr", folder_ / "photo.png") + "1 ranimé, 0 sans rien à ranimer, 1 non ranimé\n"},
