@@ -109,6 +109,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
   constexpr const char* GERMAN = "Aufruf: pray-revive DATEI-ODER-ORDNER...\n";
   constexpr const char* FRENCH = "Utilisation\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
   constexpr const char* DUTCH = "gebruik: pray-revive BESTAND-OF-MAP...\n";
+  constexpr const char* SPANISH = "uso: pray-revive ARCHIVO-O-CARPETA...\n";
   const struct {
     const char* variable;
     const char* setting;
@@ -117,8 +118,8 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
       {"LANG", "de_DE.UTF-8", GERMAN},      {"LANG", "fr_FR.UTF-8", FRENCH},
       {"LANG", "xx_XX.UTF-8", ENGLISH},     {"LANG", "C", ENGLISH},
       {"LANGUAGE", "fr:de", FRENCH},        {"LC_ALL", "de_AT.UTF-8@euro", GERMAN},
-      {"LC_MESSAGES", "fr_CA", FRENCH},
-      {"LANG", "nl_NL.UTF-8", DUTCH},
+      {"LC_MESSAGES", "fr_CA", FRENCH},     {"LANG", "nl_NL.UTF-8", DUTCH},
+      {"LANG", "es_ES.UTF-8", SPANISH},
   };
   for (const auto& test : cases) {
     const std::string variable = test.variable;
