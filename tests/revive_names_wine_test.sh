@@ -119,11 +119,13 @@ if [ -e "$work/large/large-alive.creature" ]; then
   "$wine" "$filter" <"$work/large/large.creature" >"$work/large.expected"
   cmp "$work/large.expected" "$work/large/large-alive.creature" || fail "Ctrl+C left a revived file cut short"
 fi
-# The user's language, which wine takes from LANG: German and French as
-# their catalogs word it, in UTF-8 down a pipe; any other, English.
+# The user's language, which wine takes from LANG: each as its catalog
+# words it, in UTF-8 down a pipe; any other, English.
 echo "not a creature" >"$work/Kreatur.creature"
 for case in "de_DE.UTF-8|Aufruf: pray-revive DATEI-ODER-ORDNER...|Das ist keine Kreaturdatei; prüfen Sie" \
   "fr_FR.UTF-8|Utilisation : pray-revive FICHIER-OU-DOSSIER...|ce n’est pas un fichier de créature" \
+  "nl_NL.UTF-8|gebruik: pray-revive BESTAND-OF-MAP...|het is geen bestand van een wezen" \
+  "es_ES.UTF-8|uso: pray-revive ARCHIVO-O-CARPETA...|no es un archivo de criatura" \
   "xx_XX.UTF-8|usage: pray-revive FILE-OR-FOLDER...|it is not a creature file"; do
   IFS='|' read -r language usage reason <<<"$case"
   shown=$(LANG=$language LC_ALL=$language "$wine" "$revive" </dev/null || true)
