@@ -61,8 +61,8 @@ class Reviver {
   void print_summary();
   const ReviveCounts& counts() const { return counts_; }
   /// Has `after_read` called with each file's path once the file is read
-  /// and still open, before it is looked at again for a change: where a
-  /// test writes it as another program would while it is read.
+  /// and run over, while it is still open and before it is looked at again
+  /// for a change: where a test writes it as another program would.
   void call_after_read(std::function<void(const SystemPath&)> after_read) {
     after_read_ = std::move(after_read);
   }
