@@ -224,13 +224,12 @@ BlockList creature_like_file(std::size_t size) {
 
 BlockList many_blocks_file() { return creature_with_photos(11 * MEGABYTE, 106, 1024, 1024); }
 
-BlockList tiny_blocks_file() {
-  constexpr std::size_t TINY_BLOCKS = 200000;
+BlockList tiny_blocks_file(std::size_t count) {
   constexpr std::size_t TINY_BLOCK_BYTES = 100;
   Random random;
   BlockList file;
-  file.reserve(TINY_BLOCKS);
-  for (std::size_t i = 0; i < TINY_BLOCKS; ++i) {
+  file.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     // Small integers, as creature data is full of: they compress as it does.
     Bytes data(TINY_BLOCK_BYTES);
     for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random.below(16));

@@ -32,9 +32,12 @@ BlockList creature_like_file(std::size_t size);
 /// stream. 109 blocks.
 BlockList many_blocks_file();
 
-/// 200,000 blocks of 100 bytes each, stored compressed: the work of taking
+/// How many blocks tiny_blocks_file makes unless told otherwise.
+inline constexpr std::size_t TINY_BLOCKS = 200000;
+
+/// `count` blocks of 100 bytes each, stored compressed: the work of taking
 /// a block outweighs the codec's.
-BlockList tiny_blocks_file();
+BlockList tiny_blocks_file(std::size_t count = TINY_BLOCKS);
 
 /// One creature of a 16 MB payload, a genome, a history and three photos of
 /// 256 KiB: the creature is nearly all of the work.

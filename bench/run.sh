@@ -6,6 +6,7 @@
 #     files that decode to SIZES megabytes: CPU time (user + sys);
 #   - the default build on many blocks, one large creature and tiny blocks
 #     with 1, 4 and every thread: CPU, wall time and peak memory;
+#   - 20,000 threads asked for on 20,000 tiny blocks, against the default;
 #   - the codec's state kept from block to block, or made for each, on tiny
 #     blocks.
 # Prints medians of RUNS runs.
@@ -34,6 +35,7 @@ done
 for file in many-blocks one-creature tiny-blocks; do
   "$bin/bench/make-bench-file" "$file" >"$work/$file.pray"
 done
+"$bin/bench/make-bench-file" tiny-blocks 20000 >"$work/tiny-20000.pray"
 
 results=$work/results.txt
 : >"$results"
@@ -52,6 +54,9 @@ for _ in $(seq "$runs"); do
         "$bin/pray-resurrect")" >>"$results"
     done
   done
+  echo "asked-for default $("$bin/bench/measure" "$work/tiny-20000.pray" /dev/null "$bin/pray-resurrect")" >>"$results"
+  echo "asked-for 20000 $(PRAY_RESURRECT_THREADS=20000 "$bin/bench/measure" "$work/tiny-20000.pray" /dev/null \
+    "$bin/pray-resurrect")" >>"$results"
   echo "codec-state tiny-blocks $("$bin/bench/codec-state" "$work/tiny-blocks.pray")" >>"$results"
 done
 
@@ -73,5 +78,9 @@ for file in many-blocks one-creature tiny-blocks; do
   done
 done
 echo
+awk -v w="$(pick "asked-for 20000" 3)" -v p="$(pick "asked-for 20000" 2)" -v w0="$(pick "asked-for default" 3)" \
+  -v p0="$(pick "asked-for default" 2)" 'BEGIN {
+  printf "20,000 tiny blocks, 20,000 threads asked for: %.3fs wall, %.1f MiB peak; the default %.3fs, %.1f MiB (%.2f, %.2f)\n",
+    w, p / 1024, w0, p0 / 1024, w / w0, p / p0 }'
 awk -v k="$(pick "codec-state tiny-blocks" 1)" -v f="$(pick "codec-state tiny-blocks" 2)" 'BEGIN {
   printf "codec on tiny blocks, CPU: state kept %.2fs, made for each block %.2fs (%.2f)\n", k, f, f / k }'

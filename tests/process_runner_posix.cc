@@ -102,6 +102,9 @@ Outcome run_process(const char* executable, const Launch& launch) {
 
   const pid_t child = fork();
   if (child == 0) {
+    // As a shell starts a program: a reader gone would kill it, unless it
+    // ignores SIGPIPE itself.
+    (void)std::signal(SIGPIPE, SIG_DFL);
     if (!launch.control_group.empty()) join_control_group(launch.control_group);
     if (launch.address_space_limit != 0) {
       const rlimit limit{launch.address_space_limit, launch.address_space_limit};

@@ -95,6 +95,9 @@ RunPlan plan_run(const RunOptions& options, std::size_t input_size,
   plan.work_budget = static_cast<std::size_t>(std::min(std::uint64_t{largest} + input_size, room));
   std::size_t wanted = options.threads;
   if (wanted == 0) wanted = input_size < LEAST_SHARED_WORK ? 1 : machine_threads;
+  // A thread past those the machine runs at once only waits for a core,
+  // and costs a stack, an arena and slabs of its own.
+  wanted = std::min(wanted, std::max<std::size_t>(machine_threads, 1));
   plan.threads = threads_that_fit(work, plan.work_budget, wanted);
   plan.share = decode_bound(room / plan.threads);
   if (plan.threads > 1) plan.alone = decode_bound(room);

@@ -6,8 +6,6 @@
 
 namespace {
 
-using std::string_view_literals::operator""sv;
-
 bool begins_with(ByteView file, std::string_view prefix) {
   return file.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), file.begin(),
@@ -25,7 +23,8 @@ constexpr std::string_view GENOME = "dna3";
 /// class name as a 16-bit length and its letters.
 constexpr std::size_t CLASS_NAME_OFFSET = 4;
 constexpr std::string_view NEW_CLASS_TAG = "\xFF\xFF";
-constexpr std::string_view CREATURE_CLASS = "\x08\x00" "Creature"sv;
+constexpr char CREATURE_CLASS_BYTES[] = "\x08\x00" "Creature";
+constexpr std::string_view CREATURE_CLASS(CREATURE_CLASS_BYTES, sizeof CREATURE_CLASS_BYTES - 1);
 
 }  // namespace
 

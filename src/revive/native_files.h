@@ -33,6 +33,20 @@ struct FileIdentity {
   friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
     return std::tie(a.device, a.index) < std::tie(b.device, b.index);
   }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// What tells one version of a file from another, as GNU tar tells a file
+/// that changed as it was read: the file, its size, and when its data and
+/// its record last changed (on POSIX st_mtim and st_ctim, in nanoseconds;
+/// on Windows the last write time, in FILETIME's ticks, and no second
+/// time, as no writer may share a file while it is read there).
+struct FileVersion {
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;
+  std::uint64_t changed = 0;
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
 };
 
 /// What `path` names, following links; `error` is set where it cannot be
@@ -57,8 +71,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   int error() const { return error_; }
-  std::uint64_t size() const { return size_; }
-  FileIdentity identity() const { return identity_; }
+  std::uint64_t size() const { return opened_.size; }
+  FileIdentity identity() const { return opened_.identity; }
   /// Who may read and write the file, for its revived file to keep: on
   /// POSIX its permission bits (mode & 0777); on Windows 0, where a new
   /// file takes its folder's permissions as every file made there does.
@@ -66,18 +80,23 @@ class InputFile {
   /// Reads exactly `count` bytes from where the last read ended; a file
   /// that ends first fails as FILE_CHANGED.
   int read_exactly(std::uint8_t* into, std::size_t count) const;
+  /// Looks at the open file again: 0 where it is the version it was when
+  /// opened, FILE_CHANGED where it was written since (rewritten in place,
+  /// grown or cut), or the error code of the look. Bytes read between the
+  /// open and a 0 here are of one version.
+  int unchanged_since_opened() const;
 
  private:
   std::intptr_t handle_;
   int error_ = 0;
-  std::uint64_t size_ = 0;
-  FileIdentity identity_;
+  FileVersion opened_;
   std::uint32_t permissions_ = 0;
 };
 
 /// The error code of a name that is no regular file, nor a folder.
 extern const int NOT_REGULAR_FILE;
-/// The error code of a file that ended before its size.
+/// The error code of a file that ended before its size, or changed while
+/// it was read.
 extern const int FILE_CHANGED;
 
 /// The entries directly inside `folder`, each as `folder / name`, in the

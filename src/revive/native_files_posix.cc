@@ -48,6 +48,24 @@ FileIdentity identity_of(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::uint64_t nanoseconds_of(const timespec& time) {
+  constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
+  return static_cast<std::uint64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND +
+         static_cast<std::uint64_t>(time.tv_nsec);
+}
+
+FileVersion version_of(const struct stat& status) {
+#ifdef __APPLE__
+  const timespec& modified = status.st_mtimespec;
+  const timespec& changed = status.st_ctimespec;
+#else
+  const timespec& modified = status.st_mtim;
+  const timespec& changed = status.st_ctim;
+#endif
+  return {identity_of(status), static_cast<std::uint64_t>(status.st_size), nanoseconds_of(modified),
+          nanoseconds_of(changed)};
+}
+
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 /// Closes `fd`, retrying nothing: after EINTR the descriptor is gone on
@@ -193,8 +211,7 @@ InputFile::InputFile(const SystemPath& path) : handle_(NO_DESCRIPTOR) {
   } else if (!S_ISREG(status.st_mode)) {
     error_ = NOT_REGULAR_FILE;
   } else {
-    size_ = static_cast<std::uint64_t>(status.st_size);
-    identity_ = identity_of(status);
+    opened_ = version_of(status);
     permissions_ = status.st_mode & PERMISSION_BITS;
   }
 }
@@ -212,6 +229,12 @@ int InputFile::read_exactly(std::uint8_t* into, std::size_t count) const {
     done += read.count;
   }
   return 0;
+}
+
+int InputFile::unchanged_since_opened() const {
+  struct stat status {};
+  if (fstat(descriptor(handle_), &status) != 0) return errno;
+  return version_of(status) == opened_ ? 0 : FILE_CHANGED;
 }
 
 int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {

@@ -76,6 +76,12 @@ std::uint64_t ticks_of(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+FileVersion version_of(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {identity_of(information),
+          (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+          ticks_of(information.ftLastWriteTime), 0};
+}
+
 /// Whether `found`, a temporary file of this program's, was last written
 /// longer than STALE_TEMPORARY_AGE ago.
 bool is_stale(const WIN32_FIND_DATAW& found) {
@@ -183,8 +189,7 @@ InputFile::InputFile(const SystemPath& path) : handle_(NO_HANDLE) {
   } else if (GetFileInformationByHandle(handle, &information) == 0) {
     error_ = failure_code();
   } else {
-    size_ = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    identity_ = identity_of(information);
+    opened_ = version_of(information);
   }
 }
 
@@ -204,6 +209,12 @@ int InputFile::read_exactly(std::uint8_t* into, std::size_t count) const {
     done += read;
   }
   return 0;
+}
+
+int InputFile::unchanged_since_opened() const {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(as_handle(handle_), &information) == 0) return failure_code();
+  return version_of(information) == opened_ ? 0 : FILE_CHANGED;
 }
 
 int list_folder(const SystemPath& folder, std::vector<SystemPath>& entries) {

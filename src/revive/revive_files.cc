@@ -256,10 +256,13 @@ void Reviver::revive_file(const SystemPath& path) {
     return print_line(path, texts_[Text::SkippedSameFile]);
   }
 
-  // Run.
+  // Run, on bytes of one version of the file: a writer during the read
+  // would leave a mix of two, and the revived file would be neither.
   const FileRun run = run_filter_over(input, options_);
-  if (run.read_error == FILE_CHANGED) return fail(texts_[Text::ChangedWhileRead]);
-  if (run.read_error != 0) return fail_for_code(CANNOT_READ, run.read_error);
+  if (after_read_) after_read_(path);
+  const int read_error = run.read_error != 0 ? run.read_error : input.unchanged_since_opened();
+  if (read_error == FILE_CHANGED) return fail(texts_[Text::ChangedWhileRead]);
+  if (read_error != 0) return fail_for_code(CANNOT_READ, read_error);
   if (run.output_out_of_memory) return fail(player_reason(Failure::OutOfMemory, texts_));
   switch (verdict_of(run.result, run.creatures)) {
     case Verdict::Failed: {

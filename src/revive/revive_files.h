@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "revive/native_files.h"
 #include "main/run_plan.h"
@@ -64,6 +65,12 @@ class Reviver {
   /// Prints the summary where more than one file came to a verdict.
   void print_summary();
   const ReviveCounts& counts() const { return counts_; }
+  /// Has `after_read` called with each file's path once the file is read
+  /// and run over, while it is still open and before it is looked at again
+  /// for a change: where a test writes it as another program would.
+  void call_after_read(std::function<void(const SystemPath&)> after_read) {
+    after_read_ = std::move(after_read);
+  }
 
  private:
   /// Reads the file, runs the filter over it, places the revived file and
@@ -83,6 +90,7 @@ class Reviver {
   std::optional<std::size_t> console_columns_;
   /// The folder whose line was printed last, for a console.
   std::optional<SystemPath> shown_folder_;
+  std::function<void(const SystemPath&)> after_read_;
   ReviveCounts counts_;
   /// The files read, and the files written, in this run.
   std::set<FileIdentity> read_;

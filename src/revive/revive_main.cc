@@ -8,6 +8,7 @@
 #include "main/console_window.h"
 #include "main/process_setup.h"
 #include "main/run_outcome.h"
+#include "main/stream_io.h"
 #include "revive/native_files.h"
 #include "revive/player_words.h"
 #include "revive/revive_files.h"
@@ -17,6 +18,13 @@ namespace {
 
 int revive_arguments(const std::vector<SystemPath>& paths) {
   int exit_code = ERROR_EXIT_CODE;
+  // A line that cannot be written (a full disk, a reader gone: SIGPIPE is
+  // ignored) fails the run, as it does coreutils' programs; every file is
+  // revived all the same.
+  bool line_lost = false;
+  const auto show = [&line_lost](std::string_view text) {
+    if (write_text(text) != 0) line_lost = true;
+  };
   // English where the process cannot even start: choosing allocates.
   const Catalog* texts = &CATALOGS[0];
   if (prepare_process()) {
@@ -24,18 +32,20 @@ int revive_arguments(const std::vector<SystemPath>& paths) {
     prepare_many_runs();
     RunOptions options = options_from_environment();
     options.memory_budget = memory_budget();
-    exit_code = revive_paths(paths, options, *texts,
-                             [](std::string_view line) { (void)write_text(line); }, console_columns());
+    exit_code = revive_paths(paths, options, *texts, show, console_columns());
   } else {
-    (void)write_text((*texts)[Text::CannotStart]);
-    (void)write_text("\n");
+    show((*texts)[Text::CannotStart]);
+    show("\n");
   }
   if (in_own_console_window()) {
-    (void)write_text((*texts)[Text::PressEnter]);
-    (void)write_text("\n");
+    show((*texts)[Text::PressEnter]);
+    show("\n");
     wait_for_enter();
   }
-  return exit_code;
+  // Some file systems report a failed write only as it is closed (NFS,
+  // quotas, FUSE).
+  if (close_stream(STANDARD_OUTPUT_FD) != 0) line_lost = true;
+  return line_lost ? ERROR_EXIT_CODE : exit_code;
 }
 
 }  // namespace

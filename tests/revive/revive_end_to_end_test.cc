@@ -90,6 +90,31 @@ TEST(PrayReviveExecutable, RevivesAFolderAsTheFilterWouldAndSaysSoLineByLine) {
   fs::remove_all(folder);
 }
 
+TEST(PrayReviveExecutable, ALineThatCannotBeWrittenFailsTheRunAndTheFileStaysRevived) {
+  const struct {
+    const char* name;
+    Stream out;
+  } cases[] = {
+      {"a reader gone", Stream::ReaderGone},
+#ifndef _WIN32
+      {"a full disk", Stream::DevFull},
+#endif
+  };
+  const Bytes dead = pray_file({creature_block("norn")});
+  const Outcome filtered = run_process(PRAY_RESURRECT_EXECUTABLE, {.input = dead, .err = Stream::Closed});
+  for (const auto& test : cases) {
+    const fs::path folder = fs::temp_directory_path() / (std::string("pray-revive lines to ") + test.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    write_file(folder / "Norn.creature", dead);
+    const Outcome revived = run_process(
+        PRAY_REVIVE_EXECUTABLE, {.in = Stream::Closed, .out = test.out, .arguments = {folder.string()}});
+    EXPECT_EQ(revived.exit_code, 1) << test.name;
+    EXPECT_EQ(read_file(folder / "Norn-alive.creature"), filtered.out) << test.name;
+    fs::remove_all(folder);
+  }
+}
+
 TEST(PrayReviveExecutable, StartedWithNothingSaysToDropFilesAndDoesNotWait) {
   // Standard input is a pipe, not a console of its own: no wait.
   const Outcome outcome = run_process(PRAY_REVIVE_EXECUTABLE, {

@@ -15,8 +15,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_fixtures.h"
@@ -434,6 +436,75 @@ TEST_F(ReviveFolder, AFileThatCannotBeReadOrWrittenBesideFailsAloneAndLeavesNoth
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature",
                                                       long_name.filename()}));
 }
+
+/// A reviver over `shown`, that calls `after_read` once each file is read.
+Reviver reviver_calling(std::string& shown, std::function<void(const SystemPath&)> after_read) {
+  Reviver reviver(RunOptions{.threads = 2, .memory_budget = memory_budget(), .on_notes = {}}, CATALOGS[0],
+                  [&shown](std::string_view text) { shown.append(text); });
+  reviver.call_after_read(std::move(after_read));
+  return reviver;
+}
+
+#ifdef _WIN32
+TEST_F(ReviveFolder, NoWriterMayShareAFileWhileItIsReadSoItIsRevivedWhole) {
+  const fs::path creature = folder_ / "Norn.creature";
+  write_file(creature, dead_file());
+  bool refused = false;
+  Reviver reviver = reviver_calling(shown_, [&](const SystemPath& path) {
+    // As a program saving over it would, sharing it with everyone.
+    const HANDLE writer = CreateFileW(reachable(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    refused = writer == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  });
+  reviver.revive_path(creature);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(shown_, shown_name(creature) + ": revived into Norn-alive.creature\n");
+  EXPECT_EQ(read_file(folder_ / "Norn-alive.creature"), filter_output(dead_file()));
+}
+#else
+TEST_F(ReviveFolder, AFileWrittenWhileItIsReadIsNeverRevivedFromAMix) {
+  const Bytes before = dead_file();
+  const Bytes after = pray_file({creature_block("nora")});
+  ASSERT_EQ(after.size(), before.size());
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+  } cases[] = {
+      {"rewritten in place at the same size",
+       [&](const fs::path& path) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.write(reinterpret_cast<const char*>(after.data()), static_cast<std::streamsize>(after.size()));
+         ASSERT_TRUE(file.good());
+       }},
+      {"grown",
+       [](const fs::path& path) {
+         std::ofstream file(path, std::ios::app | std::ios::binary);
+         file.write("more", 4);
+         ASSERT_TRUE(file.good());
+       }},
+      {"cut", [](const fs::path& path) { fs::resize_file(path, fs::file_size(path) / 2); }},
+  };
+  for (const auto& test : cases) {
+    const fs::path creature = folder_ / (std::string(test.name) + ".creature");
+    write_file(creature, before);
+    // Written long before it is dropped, as a game's export is: the
+    // rewrite's time is another, however coarse the file system's clock.
+    fs::last_write_time(creature, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    shown_.clear();
+    Reviver reviver = reviver_calling(shown_, [&](const SystemPath& path) { test.write(path); });
+    reviver.revive_path(creature);
+    EXPECT_EQ(shown_, shown_name(creature) +
+                          ": not revived, no file written: it changed while it was read; wait until "
+                          "nothing is writing it, then drop it again\n")
+        << test.name;
+    EXPECT_EQ(reviver.counts().failed, 1U) << test.name;
+    EXPECT_EQ(names_in(folder_), std::vector<fs::path>{creature.filename()}) << test.name;
+    fs::remove(creature);
+  }
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(ReviveFolder, ALockedFileFailsAlone) {
