@@ -24,6 +24,9 @@
 #include "main/failures.h"
 #include "main/filter_driver.h"
 #include "main/process_setup.h"
+#include "page/catalog.h"
+#include "page/file_names.h"
+#include "page/file_sizes.h"
 #include "revive/player_words.h"
 #include "texts/texts.h"
 
@@ -148,25 +151,6 @@ std::string summary(int revived, int unchanged, int failed) {
                                     {"unchanged", std::to_string(unchanged)},
                                     {"failed", std::to_string(failed)}}) +
          "\n";
-}
-
-TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
-  const struct {
-    const char* input;
-    std::size_t number;
-    const char* name;
-  } cases[] = {
-      {"Norn.creature", 1, "Norn-alive.creature"},
-      {"Norn.creature", 2, "Norn-alive-2.creature"},
-      {"Norn.creature", 10, "Norn-alive-10.creature"},
-      {"Norn", 1, "Norn-alive"},
-      {"a.b.pray", 1, "a.b-alive.pray"},
-  };
-  for (const auto& test : cases) {
-    EXPECT_EQ(revived_name(fs::path("folder") / test.input, test.number),
-              fs::path("folder") / test.name)
-        << test.input;
-  }
 }
 
 TEST(SplitCommandLine, AQuoteOnlyOpensOrClosesAndABackslashIsItself) {
