@@ -17,6 +17,14 @@ namespace {
 
 constexpr const char* THREADS_VARIABLE = "PRAY_RESURRECT_THREADS";
 
+/// Whether a run may start threads: a page has none to spare, and its
+/// module is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool BUILT_WITH_THREADS = false;
+#else
+constexpr bool BUILT_WITH_THREADS = true;
+#endif
+
 /// The least work, in bytes, of one batch: taking a batch costs one atomic
 /// step, which against this much codec work is lost in the noise. On tiny
 /// blocks, a block at a time took 12.7 s of CPU with 15 threads against
@@ -84,17 +92,14 @@ constexpr std::uint64_t PAGE_BYTES_PER_FILE_BYTE = 24;
 
 RunOptions process_run_options(std::function<void(const CreatureNotes&)> on_notes) {
   RunOptions options;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A page has no threads to spare: its module is built without them.
-  options.threads = 1;
-#else
-  if (const char* setting = std::getenv(THREADS_VARIABLE); setting != nullptr) {
+  if (!BUILT_WITH_THREADS) {
+    options.threads = 1;
+  } else if (const char* setting = std::getenv(THREADS_VARIABLE); setting != nullptr) {
     const std::string_view text(setting);
     std::size_t parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (error == std::errc{} && end == text.data() + text.size()) options.threads = parsed;
   }
-#endif
   options.memory_budget = memory_budget();
   options.on_notes = std::move(on_notes);
   return options;
