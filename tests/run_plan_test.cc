@@ -110,4 +110,49 @@ TEST(PlanRun, EveryLimitFollowsFromTheBudgetTheInputAndTheBlocks) {
   }
 }
 
+TEST(PlanPage, AWorkerPerCoreAndAnEighthOfTheDevicesMemory) {
+  const struct {
+    const char* device;
+    std::size_t cores;
+    double gib;
+    std::size_t workers;
+    std::uint64_t memory_budget;
+  } cases[] = {
+      {"a browser that says both", 8, 8, 8, 1024 * MIB},
+      {"a small device's quarter of a gibibyte", 2, 0.25, 2, 32 * MIB},
+      {"a browser that says neither: one worker and an eighth of 4 GiB", 0, 0, 1, 512 * MIB},
+      {"memory that is not a number", 4, std::numeric_limits<double>::quiet_NaN(), 4, 512 * MIB},
+      {"more memory than a browser says: as much as it says at most", 16, 64, 16, 1024 * MIB},
+  };
+  for (const auto& test : cases) {
+    const PagePlan plan = plan_page(test.cores, test.gib);
+    EXPECT_EQ(plan.workers, test.workers) << test.device;
+    EXPECT_EQ(plan.memory_budget, test.memory_budget) << test.device;
+  }
+}
+
+TEST(PlanPage, AFileStartsWhereItFitsBesideTheOthersOrAlone) {
+  const struct {
+    const char* start;
+    std::uint64_t held;
+    std::uint64_t file_size;
+    std::uint64_t cost;
+    bool fits;
+  } cases[] = {
+      {"an empty file: its two instances", 0, 0, 64 * MIB, true},
+      {"a file of a mebibyte that fills the budget to its last byte", 424 * MIB, MIB, 88 * MIB, true},
+      {"a byte more held: past it", 424 * MIB + 1, MIB, 88 * MIB, false},
+      {"a file past the budget alone, past 32 bits", 0, std::uint64_t{1} << 32,
+       64 * MIB + (std::uint64_t{24} << 32), true},
+      {"a file past the budget beside another", 88 * MIB, std::uint64_t{1} << 32,
+       64 * MIB + (std::uint64_t{24} << 32), false},
+  };
+  const std::uint64_t budget = plan_page(4, 4).memory_budget;
+  for (const auto& test : cases) {
+    const std::uint64_t cost = page_file_cost(test.file_size);
+    EXPECT_EQ(cost, test.cost) << test.start;
+    EXPECT_EQ(fits_in_budget<std::uint64_t>(test.held, cost, budget), test.fits) << test.start;
+  }
+}
+
 }  // namespace

@@ -158,6 +158,13 @@ FOLDER_CASES = [
          ("photo.png", "photo.png"),
      ], "3 revived, 1 had nothing to revive, 2 failed. 1 file is not a creature file.", "drop"),
 ]
+# The download names and paths in the .zip of the last folder's revived
+# files, written out: neither takes norn-alive.creature, a file of the
+# folder, nor the name of the other.
+WRITTEN_OUT_NAMES = {
+    "norn.creature": ("norn-alive-2.creature", "norn-alive-2.creature"),
+    "old/norn.creature": ("norn-alive-3.creature", "old/norn-alive.creature"),
+}
 # A phone's screen, in CSS pixels.
 PHONE = (390, 844)
 # Screenshots of folder cases, by their place in FOLDER_CASES: the file and
@@ -228,12 +235,14 @@ def native_run(native, path):
     return done.returncode, done.stdout, done.stderr.decode("utf-8")
 
 
-def revived_name(path):
-    """The name, or the path, of the revived file of `path`: `-alive` before
-    the extension of its last part."""
+def revived_name(path, number=1):
+    """The name, or the path, of the `number`th choice of name for the
+    revived file of `path`: `-alive`, then `-alive-2` and on, before the
+    extension of its last part."""
     folder, slash, name = path.rpartition("/")
     stem, dot, extension = name.rpartition(".")
-    return f"{folder}{slash}{stem}-alive.{extension}" if dot and stem else f"{path}-alive"
+    alive = "-alive" if number == 1 else f"-alive-{number}"
+    return f"{folder}{slash}{stem}{alive}.{extension}" if dot and stem else f"{path}{alive}"
 
 
 class CountingHandler(http.server.SimpleHTTPRequestHandler):
@@ -377,18 +386,13 @@ def tally_words(sources, others):
 
 
 def unique_name(taken, path):
-    """`path`, or as the page names it where `taken`, a set of names in lower
-    case, holds it already; takes the name."""
-    folder, slash, name = path.rpartition("/")
-    stem, dot, extension = name.rpartition(".")
-    if not (dot and stem):
-        stem, dot, extension = name, "", ""
-    unique, copy = path, 2
-    while unique.lower() in taken:
-        unique = f"{folder}{slash}{stem} ({copy}){dot}{extension}"
-        copy += 1
-    taken.add(unique.lower())
-    return unique
+    """The first revived name of `path` (revived_name) that `taken`, a set
+    of names in lower case, does not hold; takes the name."""
+    number = 1
+    while revived_name(path, number).lower() in taken:
+        number += 1
+    taken.add(revived_name(path, number).lower())
+    return revived_name(path, number)
 
 
 def revived_names(chosen, cards):
@@ -398,8 +402,7 @@ def revived_names(chosen, cards):
     of case, another card's."""
     downloads = {Path(path).name.lower() for path in chosen}
     zip_paths = {path.lower() for path in chosen}
-    return [(unique_name(downloads, revived_name(Path(path).name)), unique_name(zip_paths, revived_name(path)))
-            for path in cards]
+    return [(unique_name(downloads, Path(path).name), unique_name(zip_paths, path)) for path in cards]
 
 
 def mark_stale(driver):
@@ -504,17 +507,17 @@ def item_faults(driver, inputs, natives, downloads, name, path, item, download_n
 
 
 def size_words(count):
-    """`count` bytes as the English page writes a size: in the unit that
-    leaves the fewest digits (of 1024), rounded down to a tenth below ten."""
-    units = ["byte", "kB", "MB", "GB"]
+    """`count` bytes as the English page writes a size: in the unit of 1024
+    that leaves the fewest digits, rounded down, to a tenth below ten."""
+    units = ["bytes", "KB", "MB", "GB"]
     unit = 0
     while unit + 1 < len(units) and count >= 1024 ** (unit + 1):
         unit += 1
     if unit == 0:
-        return f"{count:,} byte" + ("" if count == 1 else "s")
-    scaled = count / 1024 ** unit
-    rounded = math.floor(scaled * 10) / 10 if scaled < 10 else math.floor(scaled)
-    return f"{rounded:g} {units[unit]}"
+        return "1 byte" if count == 1 else f"{count} bytes"
+    scale = 1024 ** unit
+    whole, tenths = count // scale, count % scale * 10 // scale
+    return f"{whole}.{tenths} {units[unit]}" if whole < 10 else f"{whole} {units[unit]}"
 
 
 def incomplete_words(path):
@@ -536,8 +539,7 @@ def cut_short_faults(item, words):
     it must say that the file is incomplete, with `words`, and show nothing
     of the creature that a part of the file seems to hold."""
     name = item.find_element(By.CSS_SELECTOR, ".name").text
-    # Intl keeps a number and its unit together with a no-break space.
-    plain = item.find_element(By.CSS_SELECTOR, ".report .plain").text.replace("\u00a0", " ")
+    plain = item.find_element(By.CSS_SELECTOR, ".report .plain").text
     faults = [] if "incomplete" in plain and words in plain else [f"{name}: {plain!r} lacks {words!r}"]
     shown = [e.text for e in item.find_elements(By.CSS_SELECTOR, ".creature")]
     return faults + ([f"{name}: shows a creature card {shown}"] if shown else [])
@@ -682,7 +684,8 @@ def check_folder(driver, inputs, natives, downloads, folder, files, tally, give,
     if shown != paths:
         return "; ".join(faults + [f"the cards are {shown}, not {paths}"])
     revived = []
-    names = revived_names([path for path, _ in files], [path for path, _ in cards])
+    names = [WRITTEN_OUT_NAMES.get(path, computed) for (path, _), computed in
+             zip(cards, revived_names([path for path, _ in files], [path for path, _ in cards]))]
     for (path, source), shown_path, item, (download, zip_path) in zip(cards, paths, items, names):
         faults += item_faults(driver, inputs, natives, downloads, source, shown_path, item, download, zip_path,
                               revived)

@@ -27,7 +27,7 @@ done
 
 # A run that throws is reported as it is, not as out of memory: the worker
 # under node.
-node web/worker_test.js build-web/worker-bundle.js
+node web/worker_test.js build-web/module-bundle.js
 
 # The default native filter, in the release preset's build/, and the test
 # inputs: the web-inputs build preset builds only those two targets.

@@ -1,22 +1,32 @@
 // The web page's way into the filter: one run over a file the page holds,
 // its standard output and standard error, its notes and its failure handed
-// to the page's JavaScript as values; and, beside the run, what the file
-// says about its creature. The values are made by src/page/page_report.h;
+// to the page's JavaScript as values; beside the run, what the file says
+// about its creature; and for the page's own instance, the rules it shares
+// with pray-revive: the names of revived files, sizes in words, and the
+// plan of its workers. The values are made by src/page and src/main/run_plan.h;
 // this file only hands them over.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main/filter_driver.h"
 #include "main/process_setup.h"
 #include "main/resurrection.h"
 #include "main/stream_io.h"
 #include "main/run_outcome.h"
+#include "main/run_plan.h"
+#include "page/catalog.h"
 #include "page/creature_summary.h"
+#include "page/file_names.h"
+#include "page/file_sizes.h"
+#include "page/json_object.h"
 #include "page/page_report.h"
 
 // The worker's Module.readInput copies the file into the given buffer;
@@ -75,6 +85,15 @@ void hand_creature(const CreatureNotes& notes) {
   hand_creature_to_page(json.data(), json.size());
 }
 
+/// The text a function below last returned: the page copies it before its
+/// next call.
+std::string returned;
+
+const char* returning(std::string text) {
+  returned = std::move(text);
+  return returned.c_str();
+}
+
 void hand_summary(const CreatureSummary& summary) {
   const std::string json = summary_json(summary);
   const Bytes* pixels = summary.photo ? &summary.photo->pixels : nullptr;
@@ -117,14 +136,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
         hand_error_to_page(bytes.data(), bytes.size());
         return 0;
       });
-  // A page has no threads to spare: the module is built without them.
   std::vector<CreatureNotes> creatures;
-  RunOptions options{.threads = 1,
-                     .memory_budget = memory_budget(),
-                     .on_notes = [&creatures](const CreatureNotes& notes) {
-                       hand_creature(notes);
-                       creatures.push_back(notes);
-                     }};
+  const RunOptions options = process_run_options([&creatures](const CreatureNotes& notes) {
+    hand_creature(notes);
+    creatures.push_back(notes);
+  });
 
   Status result = RunError(Failure::OutOfMemory);
   try {
@@ -143,4 +159,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run(double size) {
   }
   hand_verdict_to_page(verdict_name(verdict_of(result, creatures)));
   return exit_code;
+}
+
+/// A new set of the names a choice of files takes (TakenNames), among the
+/// page's downloads or in its .zip; the page deletes it once every file of
+/// the choice has its name.
+extern "C" EMSCRIPTEN_KEEPALIVE TakenNames* new_taken_names() { return new TakenNames; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void delete_taken_names(TakenNames* names) { delete names; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void take_name(TakenNames* names, const char* name) {
+  names->take(name);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* take_revived_name(TakenNames* names, const char* path) {
+  return returning(names->take_revived(path));
+}
+
+/// `bytes` in words (size_in_words) in the language of the catalog whose
+/// code is `language`, English where there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* size_words(double bytes, const char* language) {
+  const std::array<std::string, 1> languages = {language};
+  return returning(size_in_words(static_cast<std::uint64_t>(bytes), catalog_for(languages)));
+}
+
+/// The page's plan (plan_page) as JSON: its "workers" and its
+/// "memoryBudget".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_plan(double cores, double device_gib) {
+  const PagePlan plan = plan_page(static_cast<std::size_t>(cores), device_gib);
+  return returning(
+      JsonObject().number("workers", plan.workers).number("memoryBudget", plan.memory_budget).str());
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double file_cost(double size) {
+  return static_cast<double>(page_file_cost(static_cast<std::uint64_t>(size)));
+}
+
+/// Whether a file of `cost` (file_cost) may start while the files being
+/// revived hold `held` within `budget` (fits_in_budget).
+extern "C" EMSCRIPTEN_KEEPALIVE bool file_fits(double held, double cost, double budget) {
+  return fits_in_budget(static_cast<std::uint64_t>(held), static_cast<std::uint64_t>(cost),
+                        static_cast<std::uint64_t>(budget));
 }

@@ -1,10 +1,10 @@
 // Checks the worker's way with a run that throws: a file whose reading
 // throws, as an Error or as the bare number that a C++ exception of a build
 // without WebAssembly exceptions is, must come back as the failure it is,
-// never as running out of memory or as a finished run. Runs the worker
-// bundle under node, with a stand-in for the browser's worker scope.
+// never as running out of memory or as a finished run. Runs the worker of
+// the module's bundle under node, with a stand-in for the browser's worker scope.
 //
-//   node web/worker_test.js build-web/worker-bundle.js
+//   node web/worker_test.js build-web/module-bundle.js
 'use strict';
 const fs = require('fs');
 const vm = require('vm');

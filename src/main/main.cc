@@ -4,10 +4,10 @@
 #include "main/messages.h"
 #include "main/process_setup.h"
 #include "main/run_outcome.h"
+#include "main/run_plan.h"
 
 int main() {
-  RunOptions options = options_from_environment();
-  options.memory_budget = memory_budget();
+  const RunOptions options = process_run_options();
   ProcessStreams streams = own_process_streams();
   const int exit_code =
       finish_run(streams, prepare_process() ? run_filter(streams, options)

@@ -8,12 +8,22 @@
 #include <numeric>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "main/process_setup.h"
 #include "parsers/zlib_codec.h"
 
 namespace {
 
 constexpr const char* THREADS_VARIABLE = "PRAY_RESURRECT_THREADS";
+
+/// Whether a run may start threads: a page has none to spare, and its
+/// module is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool BUILT_WITH_THREADS = false;
+#else
+constexpr bool BUILT_WITH_THREADS = true;
+#endif
 
 /// The least work, in bytes, of one batch: taking a batch costs one atomic
 /// step, which against this much codec work is lost in the noise. On tiny
@@ -65,16 +75,33 @@ std::vector<std::size_t> block_order(const std::vector<std::size_t>& work,
   return order;
 }
 
+constexpr double GIB = 1024.0 * 1024 * 1024;
+/// The page's files may hold an eighth of the device's memory: six files of
+/// 128 MB given at once to 15 workers took 17.4 s with that bound and 7.0 s
+/// without, and the renderer peaked at 1.84 GB with it and 2.55 GB without.
+constexpr std::uint64_t DEVICE_MEMORY_SHARE = 8;
+/// What the page takes a device to have where its browser does not say.
+constexpr double UNSAID_DEVICE_GIB = 4;
+/// The most a browser says a device has.
+constexpr double MOST_DEVICE_GIB = 8;
+/// What a file's summary and run hold beyond their instances' starting
+/// memory, in times the file's size (page_file_cost).
+constexpr std::uint64_t PAGE_BYTES_PER_FILE_BYTE = 24;
+
 }  // namespace
 
-RunOptions options_from_environment() {
+RunOptions process_run_options(std::function<void(const CreatureNotes&)> on_notes) {
   RunOptions options;
-  if (const char* setting = std::getenv(THREADS_VARIABLE); setting != nullptr) {
+  if (!BUILT_WITH_THREADS) {
+    options.threads = 1;
+  } else if (const char* setting = std::getenv(THREADS_VARIABLE); setting != nullptr) {
     const std::string_view text(setting);
     std::size_t parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (error == std::errc{} && end == text.data() + text.size()) options.threads = parsed;
   }
+  options.memory_budget = memory_budget();
+  options.on_notes = std::move(on_notes);
   return options;
 }
 
@@ -106,4 +133,14 @@ RunPlan plan_run(const RunOptions& options, std::size_t input_size,
   plan.slab_capacity = SLAB_CAPACITY;
   plan.largest_kept = LARGEST_KEPT;
   return plan;
+}
+
+PagePlan plan_page(std::size_t cores, double device_gib) {
+  const double gib = device_gib > 0 ? std::min(device_gib, MOST_DEVICE_GIB) : UNSAID_DEVICE_GIB;
+  return {.workers = std::max<std::size_t>(cores, 1),
+          .memory_budget = static_cast<std::uint64_t>(gib * GIB) / DEVICE_MEMORY_SHARE};
+}
+
+std::uint64_t page_file_cost(std::uint64_t file_size) {
+  return 2 * PAGE_INSTANCE_BYTES + PAGE_BYTES_PER_FILE_BYTE * file_size;
 }

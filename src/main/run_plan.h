@@ -1,10 +1,12 @@
 // The run plan: what a run is told (RunOptions), and every limit it works
 // within, derived in one place from those and from the input: before the
 // input is read (plan_reading), after it is scanned (plan_run), and what
-// the process is set up with for every run.
+// the process is set up with for every run; and the page's plan of its
+// workers (plan_page).
 #ifndef PRAY_RESURRECT_MAIN_RUN_PLAN_H_
 #define PRAY_RESURRECT_MAIN_RUN_PLAN_H_
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,9 +30,11 @@ struct RunOptions {
   std::function<void(const CreatureNotes&)> on_notes;
 };
 
-/// The options the environment sets: PRAY_RESURRECT_THREADS, a positive
-/// number of threads; anything else leaves the choice to the plan.
-RunOptions options_from_environment();
+/// The options of a run of this process, for every program's entry: the
+/// threads PRAY_RESURRECT_THREADS asks for, a positive number (anything
+/// else leaves the choice to the plan), or one in a build without threads
+/// (the page's module); the memory budget (memory_budget); and `on_notes`.
+RunOptions process_run_options(std::function<void(const CreatureNotes&)> on_notes = {});
 
 /// The limits known before the input is read.
 struct ReadingPlan {
@@ -107,11 +111,43 @@ RunPlan plan_run(const RunOptions& options, std::size_t input_size,
 inline constexpr std::size_t LEAST_SHARED_WORK = std::size_t{256} * 1024;
 
 /// Whether `work` more may start while `held` is in flight within
-/// `work_budget`: within it, or alone. The one rule of the loop's admission
-/// and of the plan's thread count; no sum in it can wrap around.
-constexpr bool fits_in_budget(std::size_t held, std::size_t work, std::size_t work_budget) {
+/// `work_budget`: within it, or alone. The one rule of the loop's admission,
+/// of the plan's thread count and of the page's files; no sum in it can
+/// wrap around.
+template <std::unsigned_integral Bytes>
+constexpr bool fits_in_budget(Bytes held, Bytes work, Bytes work_budget) {
   return held == 0 || (held <= work_budget && work <= work_budget - held);
 }
+
+/// How the page revives the files of a choice: how many workers side by
+/// side, each reviving one file at a time in module instances of its own,
+/// and what the files being revived may hold in all; a file starts only
+/// where what it holds (page_file_cost) fits beside the others'
+/// (fits_in_budget), so that one larger than all of it is revived alone.
+struct PagePlan {
+  std::size_t workers = 1;
+  std::uint64_t memory_budget = 0;
+};
+
+/// The page's plan on a device whose browser says it runs `cores` threads
+/// at once (navigator.hardwareConcurrency) and has `device_gib` gibibytes of
+/// memory (navigator.deviceMemory, which browsers give as 0.25 to 8), each
+/// 0 where it does not say: a worker per core, and an eighth of the memory,
+/// of 4 GiB where it is not said. Pure.
+PagePlan plan_page(std::size_t cores, double device_gib);
+
+/// The memory that one module instance of the page starts with
+/// (INITIAL_MEMORY in web/CMakeLists.txt); a file's summary and its run
+/// each have one.
+inline constexpr std::uint64_t PAGE_INSTANCE_BYTES = std::uint64_t{32} << 20;
+
+/// What reviving a file of `file_size` bytes holds on the page: its two
+/// instances, and 24 times the file's size beyond their starting memory.
+/// Each instance grows to hold the file, its creature decoded (a creature's
+/// data packs to about a fifth) and the revived file, about 11 times the
+/// file's size in all, and the worker holds the file and the revived file
+/// too.
+std::uint64_t page_file_cost(std::uint64_t file_size);
 
 // What the process is set up with, where its platform lets it be set.
 // Figures from bench/README.md.

@@ -1,8 +1,9 @@
-// Writing JSON objects, and code page 1252 as UTF-8.
+// Writing JSON objects, code page 1252 as UTF-8, and reading UTF-8.
 #include "page/json_object.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -68,6 +69,24 @@ void append_utf8(std::string& out, char32_t character) {
          static_cast<unsigned>((character >> CONTINUATION_BITS) & CONTINUATION_MASK));
     byte(CONTINUATION | static_cast<unsigned>(character & CONTINUATION_MASK));
   }
+}
+
+std::size_t utf8_length(std::string_view text) {
+  const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const auto continues = [&](std::size_t i) { return i < text.size() && (at(i) & 0xC0) == 0x80; };
+  const std::uint8_t lead = at(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return continues(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continues(1) || !continues(2)) return 0;
+    if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) >= 0xA0)) return 0;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continues(1) || !continues(2) || !continues(3)) return 0;
+    if ((lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) >= 0x90)) return 0;
+    return 4;
+  }
+  return 0;
 }
 
 std::string utf8_from_cp1252(std::string_view text) {

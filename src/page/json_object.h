@@ -1,9 +1,11 @@
 // The values the web entry hands the page, as JSON text: objects written
-// member by member, and the file's code page 1252 strings turned into UTF-8.
+// member by member; and UTF-8: the file's code page 1252 strings turned into
+// it, a character written, and a character's length read.
 #ifndef PRAY_RESURRECT_PAGE_JSON_OBJECT_H_
 #define PRAY_RESURRECT_PAGE_JSON_OBJECT_H_
 
 #include <concepts>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +19,11 @@ std::string utf8_from_cp1252(std::string_view text);
 /// Appends `character`, one of the Basic Multilingual Plane, to `out` as
 /// UTF-8.
 void append_utf8(std::string& out, char32_t character);
+
+/// The length of the well-formed UTF-8 character of two to four bytes that
+/// `text`, not empty, begins with, or 0 where it begins with none: with
+/// ASCII, a stray byte, an overlong form, a surrogate or past U+10FFFF.
+std::size_t utf8_length(std::string_view text);
 
 /// One JSON object, written member by member in the order given. Names are
 /// the caller's own ASCII words, written as they are; a missing value is

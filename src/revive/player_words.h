@@ -1,16 +1,13 @@
-// The words of a player's line in the player's language: the catalog of
-// their language, the texts of the failures' rows, sizes in KB and MB, the
-// fields filled into a text, and names shown on one line.
+// The words of a player's line in the player's language: the texts of the
+// failures' rows, and names shown on one line.
 #ifndef PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 #define PRAY_RESURRECT_REVIVE_PLAYER_WORDS_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <span>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "main/failures.h"
 #include "texts/texts.h"
@@ -35,20 +32,6 @@ constexpr std::string_view player_reason(Failure failure, const Catalog& texts) 
 /// The form of `text` for `count` of what it counts, in `texts`' language:
 /// the singular for one, and in French for none too.
 std::string_view counted(Text text, std::uint64_t count, const Catalog& texts);
-
-/// The catalog of the first of `languages` that one is of ("de",
-/// "de_DE.UTF-8", "fr-CA", "de:en" and so on), English for none.
-const Catalog& catalog_for(std::span<const std::string> languages);
-
-/// `bytes` as a player reads a file's size, rounded down, as Windows
-/// counts (1 KB = 1024 bytes): "850 bytes", "2.6 KB", "41 KB", "1.4 MB",
-/// "310 MB", "3.1 GB", in `texts`' words and decimal point.
-std::string size_in_words(std::uint64_t bytes, const Catalog& texts);
-
-/// `text` with each "{name}" of `fields` replaced by its value; other
-/// braces are left as they are.
-std::string filled(std::string_view text,
-                   std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 
 /// `line` (UTF-8, without its line end) broken at spaces into rows of fewer
 /// than `columns` characters, so that a console never breaks one inside a

@@ -15,7 +15,10 @@
 #include "main/resurrection.h"
 #include "main/run_outcome.h"
 #include "main/stream_io.h"
+#include "page/catalog.h"
 #include "page/creature_summary.h"
+#include "page/file_names.h"
+#include "page/file_sizes.h"
 #include "page/json_object.h"
 #include "revive/player_words.h"
 
@@ -166,17 +169,6 @@ Placement place_revived(const SystemPath& input, std::uint32_t permissions, Byte
   }
   placed.identity = file.identity();
   return placed;
-}
-
-SystemPath revived_name(const SystemPath& input, std::size_t number) {
-  SystemPath name = input.parent_path() / input.stem();
-  name += "-alive";
-  if (number > 1) {
-    name += "-";
-    name += std::to_string(number);
-  }
-  name += input.extension();
-  return name;
 }
 
 Reviver::Reviver(RunOptions options, const Catalog& texts,

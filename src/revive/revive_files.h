@@ -14,13 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include "revive/native_files.h"
 #include "main/run_plan.h"
+#include "revive/native_files.h"
 #include "texts/texts.h"
-
-/// The name of the `number`th choice (from 1) for the revived file of
-/// `input`, beside it: NAME-alive.EXT, then NAME-alive-2.EXT and so on.
-SystemPath revived_name(const SystemPath& input, std::size_t number);
 
 /// Where place_revived put a revived file, or the error code that stopped
 /// it.

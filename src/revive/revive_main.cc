@@ -8,9 +8,10 @@
 #include "main/console_window.h"
 #include "main/process_setup.h"
 #include "main/run_outcome.h"
+#include "main/run_plan.h"
 #include "main/stream_io.h"
+#include "page/catalog.h"
 #include "revive/native_files.h"
-#include "revive/player_words.h"
 #include "revive/revive_files.h"
 #include "texts/texts.h"
 
@@ -30,9 +31,7 @@ int revive_arguments(const std::vector<SystemPath>& paths) {
   if (prepare_process()) {
     texts = &catalog_for(user_languages());
     prepare_many_runs();
-    RunOptions options = options_from_environment();
-    options.memory_budget = memory_budget();
-    exit_code = revive_paths(paths, options, *texts, show, console_columns());
+    exit_code = revive_paths(paths, process_run_options(), *texts, show, console_columns());
   } else {
     show((*texts)[Text::CannotStart]);
     show("\n");

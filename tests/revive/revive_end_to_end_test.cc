@@ -31,7 +31,7 @@
 #include <string>
 
 #include "fixtures.h"
-#include "revive/player_words.h"
+#include "page/catalog.h"
 #include "texts/texts.h"
 #include "main/run_outcome.h"
 #include "process_runner.h"

@@ -26,6 +26,9 @@
 #include "main/failures.h"
 #include "main/filter_driver.h"
 #include "main/process_setup.h"
+#include "page/catalog.h"
+#include "page/file_names.h"
+#include "page/file_sizes.h"
 #include "revive/player_words.h"
 #include "texts/texts.h"
 
@@ -139,25 +142,6 @@ std::string revived_into(std::string_view file) { return "revived into " + std::
 constexpr std::string_view NOT_A_CREATURE_FILE =
     "it is not a creature file; check that you dropped the exported creature file itself";
 constexpr std::string_view ALIVE_ONE = "nothing to revive: the creature in it is alive; no file written";
-
-TEST(RevivedName, ThePlainNameThenNumbersFromTwo) {
-  const struct {
-    const char* input;
-    std::size_t number;
-    const char* name;
-  } cases[] = {
-      {"Norn.creature", 1, "Norn-alive.creature"},
-      {"Norn.creature", 2, "Norn-alive-2.creature"},
-      {"Norn.creature", 10, "Norn-alive-10.creature"},
-      {"Norn", 1, "Norn-alive"},
-      {"a.b.pray", 1, "a.b-alive.pray"},
-  };
-  for (const auto& test : cases) {
-    EXPECT_EQ(revived_name(fs::path("folder") / test.input, test.number),
-              fs::path("folder") / test.name)
-        << test.input;
-  }
-}
 
 TEST(SplitCommandLine, AQuoteOnlyOpensOrClosesAndABackslashIsItself) {
   const struct {
