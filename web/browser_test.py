@@ -78,7 +78,18 @@ UNREVIVED = {
     "alive.creature": "Nothing to revive: this creature is alive.",
     NAMELESS_ALIVE: "Nothing to revive: this creature is alive.",
     "no-creature.pray": "This file holds no creature: nothing to revive.",
+    "toy.agents": "This file is an agent, not a creature: nothing to revive.",
+    "old-alive.creature": "Nothing to revive: this creature is alive.",
 }
+# The warning of old age on a creature that is alive, and on one that died
+# of it whose file gives no name: "this creature", and its pronoun.
+ALIVE_OLD_AGE = {
+    "old-alive.creature": "The game ends a creature’s life whenever its life stage is 7 or more, and this "
+                          "creature has reached it: it will die as soon as the game runs.",
+}
+NAMELESS_OLD_AGE_WARNING = ("The game ends a creature’s life whenever its life stage is 7 or more, and this "
+                            "creature died of old age: it will die again as soon as the game runs. The revived "
+                            "file is still yours to download.")
 # What the page must begin to say of some revived files: each creature by its
 # name, or as this creature; one that died of old age not as done.
 REVIVED = {
@@ -121,6 +132,8 @@ CASES = [
     ("several files at once", ["dead-creature.pray", "not-pray.txt", "alive.creature"], "pick"),
     ("a name with spaces and non-ASCII letters", [SPECIAL_NAME], "pick"),
     ("several exports dropped at once", [LILO, "not-pray.txt", OLD_AGE], "drop"),
+    ("files told for what they are", ["Norns.zip", "norn.gen", "norn.exp", "toy.agents", "old-alive.creature"],
+     "pick"),
 ]
 # Decodes past the page's memory; run from disk only, it takes seconds.
 OUT_OF_MEMORY_CASE = ("a file too large for the page's memory", ["huge.pray"], "pick")
@@ -186,6 +199,20 @@ FAILURE_KINDS = {
     "no-life.creature": "no-life-faculty",
     "huge.pray": "out-of-memory",
     INCOMPLETE: "cut-short",
+    "Norns.zip": "zip",
+    "norn.gen": "genome",
+    "norn.exp": "old-game",
+}
+# How the page's words for some failures begin, in English.
+FAILURE_WORDS = {
+    "not-pray.txt": "This is not a creature file. Check that you picked the exported creature file itself.",
+    "empty.creature": "This file is empty: there is no creature in it.",
+    "damaged.creature": "This file is damaged: a part of it does not unpack.",
+    "no-life.creature": "The creature in this file is damaged where its life is written",
+    "Norns.zip": "This is a .zip file. Unpack it first, then give this page the creature file from inside it.",
+    "norn.gen": "This is a genome: a creature’s genes, not an exported creature.",
+    "norn.exp": "This is a creature of Creatures 1 or 2. This page revives creatures of Creatures 3 and "
+                "Docking Station only.",
 }
 # The plain words of the note on a cleared death trigger, which must never
 # follow the old-age warning.
@@ -337,9 +364,11 @@ def card_faults(driver, name, item):
         faults.append(f"{name}: a name left out in {gaps}")
     expected = CARDS.get(name)
     if expected is None:
-        if texts["old age"]:
-            faults.append(f"{name}: an old-age warning")
+        if texts["old age"] != ([ALIVE_OLD_AGE[name]] if name in ALIVE_OLD_AGE else []):
+            faults.append(f"{name}: the old-age warnings {texts['old age']}")
         return faults
+    if name == NAMELESS_OLD_AGE and texts["old age"] != [NAMELESS_OLD_AGE_WARNING]:
+        faults.append(f"{name}: the old-age warning {texts['old age']}")
     for what in ["who", "stage", "world"]:
         want = [expected[what]] if expected[what] else []
         if texts[what] != want:
@@ -481,6 +510,8 @@ def item_faults(driver, inputs, natives, downloads, name, path, item, download_n
             faults.append(f"{name}: the report has no explanation")
         elif kinds != [FAILURE_KINDS.get(name)]:
             faults.append(f"{name}: told of a failure of kind {kinds}, not {FAILURE_KINDS.get(name)}")
+        elif not plain[0].startswith(FAILURE_WORDS.get(name, "")):
+            faults.append(f"{name}: says {plain[0]!r}, not {FAILURE_WORDS[name]!r}")
         elif name == INCOMPLETE:
             faults += cut_short_faults(item, incomplete_words(inputs / name))
         return faults

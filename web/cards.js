@@ -83,8 +83,7 @@ function creatureCard(summary) {
   if (summary.world !== null) facts.append(element('p', 'world', text('homeWorld', { world: summary.world })));
   if (summary.exportedAt !== null) {
     const when = new Date(summary.exportedAt * 1000);
-    const time = element('time', '',
-      when.toLocaleString(LANGUAGE, { dateStyle: 'long', timeStyle: 'short' }));
+    const time = element('time', '', longDate(when));
     time.dateTime = when.toISOString();
     const exported = element('p', 'exported');
     exported.append(...pieces('exported', { time }));
@@ -100,11 +99,18 @@ function named(summary) {
   return summary?.name || text('thisCreature');
 }
 
-/** The warning for a creature that died of old age, which the game ends
- * again; `summary` names it where it is known. */
-function oldAgeWarning(summary) {
-  const pronoun = text(`pronouns.${GENDER_FORMS[summary?.gender] ?? 'unknown'}`);
-  return element('p', 'old-age', text('oldAge', { who: named(summary), pronoun }));
+/** The pronoun that refers back to the creature as `named` calls it: its
+ * sex's for a name, the word's own for "this creature". */
+function pronounFor(summary) {
+  if (!summary?.name) return text('pronouns.creature');
+  return text(`pronouns.${GENDER_FORMS[summary.gender] ?? 'unknown'}`);
+}
+
+/** The warning of old age, which the game ends a creature's life at: text
+ * `key`, for one that died of it (oldAge) or one alive that has reached it
+ * (aliveOldAge); `summary` names it where it is known. */
+function oldAgeWarning(summary, key = 'oldAge') {
+  return element('p', 'old-age', text(key, { who: named(summary), pronoun: pronounFor(summary) }));
 }
 
 /** The state of a creature that is alive, as reviving leaves it. */
@@ -193,7 +199,13 @@ function showOutcome(job, { verdict, output, creatures, failure, errorText, erro
     }
   } else if (verdict === 'nothing-to-revive') {
     item.classList.add('unchanged');
-    summary.textContent = creatures.length === 0 ? text('noCreature') : nothingToRevive(described, creatures);
+    if (creatures.length === 0) {
+      summary.textContent = text(described?.holdsAgent ? 'agentFile' : 'noCreature');
+    } else {
+      summary.textContent = nothingToRevive(described, creatures);
+    }
+    // As pray-revive warns: the game ends its life as soon as it runs.
+    if (creatures.some((creature) => creature.oldAge)) item.append(oldAgeWarning(described, 'aliveOldAge'));
   } else {
     item.classList.add('failed');
     summary.textContent = text('failed');

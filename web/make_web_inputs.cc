@@ -8,7 +8,9 @@
 // old age, and one without an information block or photographs; two exports
 // whose name tag is empty, one that died of old age and one alive; Lilo's
 // export cut short inside its 5th block, and with its first bytes zeroed; an
-// empty file; and a PNG image, which a player may pick by mistake.
+// empty file; a PNG image, a zip, a genome and an export of Creatures 2,
+// which a player may pick by mistake; an agent file; and a living creature
+// of old age.
 #include <zlib.h>
 
 #include <algorithm>
@@ -178,6 +180,14 @@ int main(int argc, char** argv) {
       {"zeroed.creature", zeroed_start(exported_creature(lilo_export()))},
       {"empty.creature", {}},
       {"photo.png", png_image()},
+      // Files a player drops by mistake, each told for what it is.
+      {"Norns.zip", concat({bytes_of("PK\x03\x04\x14\x00"), bytes_of("norn.creature")})},
+      {"norn.gen", bytes_of("dna3 the genes of a norn")},
+      {"norn.exp", concat({Bytes{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, bytes_of("Creature of Creatures 2")})},
+      {"toy.agents", pray_file({compressed_block("DSAG", "toy", bytes_of("an agent's scripts"))})},
+      {"old-alive.creature",
+       pray_file({creature_block("old-alive.creature",
+                                 CreatureShape{.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})})},
   };
   for (const auto& [name, bytes] : inputs) {
     if (!write_file(folder / name, bytes)) {

@@ -28,6 +28,16 @@ const ENGLISH = CATALOGS.en.page;
 const NUMBERS = new Intl.NumberFormat(LANGUAGE);
 const PLURALS = new Intl.PluralRules(LANGUAGE);
 
+const DATES = new Intl.DateTimeFormat(LANGUAGE, { dateStyle: 'long', timeStyle: 'short' });
+
+/** `when` as the page's language writes a date and time in full. French
+ * writes the first of a month as an ordinal, "1er avril", which the
+ * browsers' French leaves out. */
+function longDate(when) {
+  return DATES.formatToParts(when).map(({ type, value }) =>
+    (type === 'day' && value === '1' && LANGUAGE === 'fr' ? '1er' : value)).join('');
+}
+
 /** `template` with each {field} replaced by `fields[field]`, as pieces for
  * `append`: a number as the page's language writes it, a node as it is. A
  * field not given stays as written. */

@@ -168,9 +168,16 @@ self.onmessage = (message) => {
       const summary = await describe(file);
       const pixels = summary?.photo?.pixels;
       self.postMessage({ id, kind: 'described', summary }, pixels ? [pixels.buffer] : []);
-      self.postMessage({ id, kind: 'done', ...(await revive(file)) });
+      const outcome = await revive(file);
+      // A file that changed on disk since it was chosen can no longer be
+      // read: one more byte read tells whether the file read is still the
+      // file, as pray-revive looks at it again after reading.
+      if (file.size > 0) new FileReaderSync().readAsArrayBuffer(file.slice(0, 1));
+      self.postMessage({ id, kind: 'done', ...outcome });
     } catch (thrown) {
-      self.postMessage({ id, kind: 'failed', text: String(thrown) });
+      // The browser's word for a file that changed after it was chosen.
+      const kind = thrown?.name === 'NotReadableError' ? 'changed' : 'failed';
+      self.postMessage({ id, kind, text: String(thrown) });
     }
     held.delete(file);
   });

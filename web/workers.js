@@ -65,7 +65,8 @@ function heard(worker, data) {
     ++state.choice.tally[data.verdict];
   } else {
     item.classList.add('failed');
-    item.append(element('p', 'summary', text('pageStopped')), folded(data.text));
+    item.append(element('p', 'summary', text(data.kind === 'changed' ? 'changedWhileRead' : 'pageStopped')),
+      folded(data.text));
     needsPlayer(job, 'attentionFailed');
     ++state.choice.tally.failed;
   }

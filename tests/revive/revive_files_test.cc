@@ -355,9 +355,12 @@ TEST_F(ReviveFolder, EveryNameADropCanPassIsRevivedBesideItself) {
 
   EXPECT_EQ(revive(paths), 0) << shown_;
   for (const fs::path& path : paths) {
-    EXPECT_EQ(read_file(revived_name(path, 1)), revived) << shown_name(path);
-    EXPECT_NE(shown_.find(line(path, revived_into(visible(shown_name(revived_name(path, 1).filename()))))),
-              std::string::npos)
+    // "-alive" before the extension, where the name has one.
+    fs::path alive = path.parent_path() / path.stem();
+    alive += "-alive";
+    alive += path.extension();
+    EXPECT_EQ(read_file(alive), revived) << shown_name(path);
+    EXPECT_NE(shown_.find(line(path, revived_into(visible(shown_name(alive.filename()))))), std::string::npos)
         << shown_;
   }
 }
@@ -587,7 +590,7 @@ TEST_F(ReviveFolder, TheRevivedFileKeepsTheOriginalsPermissions) {
     ASSERT_EQ(chmod(creature.c_str(), mode), 0);
     EXPECT_EQ(revive({creature}), 0) << shown_;
     struct stat status {};
-    ASSERT_EQ(stat(revived_name(creature, 1).c_str(), &status), 0);
+    ASSERT_EQ(stat((folder_ / ("Norn-" + std::to_string(mode) + "-alive.creature")).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mode;
   }
   umask(umask_before);
