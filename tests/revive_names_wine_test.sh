@@ -126,6 +126,7 @@ for case in "de_DE.UTF-8|Aufruf: pray-revive DATEI-ODER-ORDNER...|Das ist keine 
   "fr_FR.UTF-8|Utilisation : pray-revive FICHIER-OU-DOSSIER...|ce n’est pas un fichier de créature" \
   "nl_NL.UTF-8|gebruik: pray-revive BESTAND-OF-MAP...|het is geen bestand van een wezen" \
   "es_ES.UTF-8|uso: pray-revive ARCHIVO-O-CARPETA...|no es un archivo de criatura" \
+  "it_IT.UTF-8|uso: pray-revive FILE-O-CARTELLA...|non è un file di creatura" \
   "xx_XX.UTF-8|usage: pray-revive FILE-OR-FOLDER...|it is not a creature file"; do
   IFS='|' read -r language usage reason <<<"$case"
   shown=$(LANG=$language LC_ALL=$language "$wine" "$revive" </dev/null || true)

@@ -135,6 +135,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
   constexpr const char* FRENCH = "Utilisation\u00A0: pray-revive FICHIER-OU-DOSSIER...\n";
   constexpr const char* DUTCH = "gebruik: pray-revive BESTAND-OF-MAP...\n";
   constexpr const char* SPANISH = "uso: pray-revive ARCHIVO-O-CARPETA...\n";
+  constexpr const char* ITALIAN = "uso: pray-revive FILE-O-CARTELLA...\n";
   const struct {
     const char* variable;
     const char* setting;
@@ -145,6 +146,7 @@ TEST(PrayReviveExecutable, SpeaksTheLanguageTheEnvironmentNamesAndEnglishForAnyO
       {"LANGUAGE", "fr:de", FRENCH},        {"LC_ALL", "de_AT.UTF-8@euro", GERMAN},
       {"LC_MESSAGES", "fr_CA", FRENCH},     {"LANG", "nl_NL.UTF-8", DUTCH},
       {"LANG", "es_ES.UTF-8", SPANISH},
+      {"LANG", "it_IT.UTF-8", ITALIAN},
   };
   for (const auto& test : cases) {
     const std::string variable = test.variable;
