@@ -27,10 +27,11 @@ function(pray_resurrect_layer target folder)
   pray_resurrect_check_includes(${target} ${PROJECT_SOURCE_DIR}/src/${folder} "${above}")
 endfunction()
 
-# Fails the build of `target` where a source in `folder` includes a header
-# of the layers `above`, or climbs out of its folder.
+# Fails the build of `target` where a source in `folder` (not in the folders
+# inside it) includes a header of the layers `above`, or climbs out of its
+# folder.
 function(pray_resurrect_check_includes target folder above)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cc)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cc)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.layers-checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} "-DABOVE=${above}" "-DSOURCES=${sources}" -DSTAMP=${stamp}

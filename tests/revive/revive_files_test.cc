@@ -84,7 +84,14 @@ class ReviveFolder : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(prepare_process());
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("pray-revive-") + test->name());
+    // The process's own, so that two runs of the suite at once keep apart.
+#ifdef _WIN32
+    const auto process = GetCurrentProcessId();
+#else
+    const auto process = getpid();
+#endif
+    folder_ = fs::temp_directory_path() /
+              (std::string("pray-revive-") + test->name() + "-" + std::to_string(process));
     remove_tree(folder_);
     fs::create_directories(reachable(folder_));
   }
