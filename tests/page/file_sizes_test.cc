@@ -41,7 +41,8 @@ TEST(SizeInWords, RoundsDownInTheLargestUnitOf1024WithTenthsBelowTen) {
       {"fr", 850, "850\u00A0octets"},
       {"fr", 1536, "1,5\u00A0Ko"},
       {"fr", std::uint64_t{3} << 20, "3,0\u00A0Mo"},
-      {"nl", 850, "850 byte"},
+      {"nl", 1, "1 byte"},
+      {"nl", 850, "850 bytes"},
       {"nl", 1536, "1,5 KB"},
       {"es", 1536, "1,5 KB"},
   };
