@@ -306,7 +306,8 @@ int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
                  std::optional<std::size_t> console_columns) {
   if (paths.empty()) {
     // In a window of its own it was started by a double-click, not typed.
-    print(std::string(texts[console_is_own_window() ? Text::DropHint : Text::Usage]).append("\n"));
+    const std::string_view hint = texts[console_is_own_window() ? Text::DropHint : Text::Usage];
+    print(console_columns ? wrapped(hint, *console_columns, INDENT) : std::string(hint).append("\n"));
     return ERROR_EXIT_CODE;
   }
   Reviver reviver(options, texts, print, console_columns);

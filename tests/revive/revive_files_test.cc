@@ -633,6 +633,12 @@ TEST_F(ReviveFolder, InAConsoleTheFolderStandsOnceAndLinesBreakAtWords) {
 TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
   EXPECT_EQ(shown_, "usage: pray-revive FILE-OR-FOLDER...\n");
+  // In a console, broken at words as every other line.
+  shown_.clear();
+  EXPECT_EQ(revive_paths({}, RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}},
+                         CATALOGS[0], [this](std::string_view text) { shown_.append(text); }, 20),
+            1);
+  EXPECT_EQ(shown_, "usage: pray-revive\n  FILE-OR-FOLDER...\n");
 }
 
 }  // namespace
