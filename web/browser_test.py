@@ -84,18 +84,18 @@ UNREVIVED = {
 # The warning of old age on a creature that is alive, and on one that died
 # of it whose file gives no name: "this creature", and its pronoun.
 ALIVE_OLD_AGE = {
-    "old-alive.creature": "The game ends a creature’s life whenever its life stage is 7 or more, and this "
-                          "creature has reached it: it will die as soon as the game runs.",
+    "old-alive.creature": "The game ends a creature’s life when its last life stage, senile, is over, and "
+                          "this creature has reached that point: it will die once imported into the game.",
 }
-NAMELESS_OLD_AGE_WARNING = ("The game ends a creature’s life whenever its life stage is 7 or more, and this "
-                            "creature died of old age: it will die again as soon as the game runs. The revived "
-                            "file is still yours to download.")
+NAMELESS_OLD_AGE_WARNING = ("The game ends a creature’s life when its last life stage, senile, is over, and "
+                            "this creature died of old age: it will die again once imported into the game. The "
+                            "revived file is still yours to download.")
 # What the page must begin to say of some revived files: each creature by its
 # name, or as this creature; one that died of old age not as done.
 REVIVED = {
     LILO: "Done: Lilo is alive in the revived file below.",
-    OLD_AGE: "Revived, but Grumbold will die again as soon as the game runs.",
-    NAMELESS_OLD_AGE: "Revived, but this creature will die again as soon as the game runs.",
+    OLD_AGE: "Revived, but Grumbold will die of old age again once imported into the game.",
+    NAMELESS_OLD_AGE: "Revived, but this creature will die of old age again once imported into the game.",
 }
 # Lilo's export cut short inside a block.
 INCOMPLETE = "incomplete.creature"
@@ -207,8 +207,8 @@ FAILURE_KINDS = {
 FAILURE_WORDS = {
     "not-pray.txt": "This is not a creature file. Check that you picked the exported creature file itself.",
     "empty.creature": "This file is empty: there is no creature in it.",
-    "damaged.creature": "This file is damaged: a part of it does not unpack.",
-    "no-life.creature": "The creature in this file is damaged where its life is written",
+    "damaged.creature": "This file is damaged: part of it cannot be unpacked.",
+    "no-life.creature": "The creature in this file lacks the part that records whether it is alive",
     "Norns.zip": "This is a .zip file. Unpack it first, then give this page the creature file from inside it.",
     "norn.gen": "This is a genome: a creature’s genes, not an exported creature.",
     "norn.exp": "This is a creature of Creatures 1 or 2. This page revives creatures of Creatures 3 and "
@@ -216,7 +216,7 @@ FAILURE_WORDS = {
 }
 # The plain words of the note on a cleared death trigger, which must never
 # follow the old-age warning.
-LOCUS_MEANING = "so the creature does not die again at once"
+LOCUS_MEANING = "so the creature will not die again at once"
 
 
 def rgba_from_rgb565(red, green, blue):
@@ -562,7 +562,7 @@ def incomplete_words(path):
         if end > len(data):
             break
         at = end
-    return f"at least {size_words(end - len(data))} is missing"
+    return f"at least {size_words(end - len(data))} short"
 
 
 def cut_short_faults(item, words):

@@ -188,9 +188,10 @@ TEST_F(ReviveFolder, EachFileInNameOrderComesToItsVerdictInALine) {
                         line(folder_ / "b-alive.creature", ALIVE_ONE) +
                         failed_line(folder_ / "c-photo.png", NOT_A_CREATURE_FILE) +
                         line(folder_ / "d-old.creature", revived_into("d-old-alive.creature")) +
-                        "  This creature died of old age: the game will end its life again as soon as it runs.\n" +
+                        "  This creature died of old age: it will die again once it is back in the game.\n" +
                         line(folder_ / "e-inner",
-                             "skipped: a folder inside a folder; drop it itself to revive the files in it") +
+                             "skipped: it is a folder inside the folder; drop it on its own to revive the "
+                             "files in it") +
                         "2 revived, 1 with nothing to revive, 1 not revived\n");
   EXPECT_EQ(read_file(folder_ / "a-dead-alive.creature"), filter_output(dead));
   // Only the two revived files were added: nothing for the others, and no
@@ -216,25 +217,26 @@ TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
       {"empty.creature", {}, failed_line(folder_ / "empty.creature", "the file is empty; a complete copy of it is needed")},
       {"cut.creature", half,
        failed_line(folder_ / "cut.creature",
-                   "it is incomplete, with at least 225 bytes missing from its end, as an interrupted download or "
-                   "copy leaves a file; a complete copy of it is needed") +
+                   "it is incomplete, at least 225 bytes short, as happens when a download or copy is "
+                   "interrupted; a complete copy of it is needed") +
            details_line("the file is cut short (incomplete): it ends inside its 1st block, type \"CREA\", "
                         "name \"norn\", with at least 225 bytes missing; a complete copy of the file is needed")},
       {"nonsense.creature", nonsense,
        failed_line(folder_ / "nonsense.creature",
-                   "it is damaged, or it is not a creature file; another copy of it may be whole") +
+                   "it is damaged, or it is not a creature file; another copy of it may be intact") +
            details_line("the file is cut short (incomplete): it ends inside its 1st block, type \"gg\\x879\", "
                         "name \"?)\\x8FR\\xAC\", with at least 135 bytes missing; a complete copy of the file is "
                         "needed")},
       {"stream.creature", pray_file({raw_block("CREA", "norn", bytes_of("not zlib"), 100, 1)}),
        failed_line(folder_ / "stream.creature",
-                   "it is damaged: a part of it does not unpack; another copy of it may be whole")},
+                   "it is damaged (part of it cannot be unpacked); another copy of it may be intact")},
       {"no-record.creature",
        pray_file({compressed_block("CREA", "norn", creature_archive(bytes_of("no record")))}),
        failed_line(folder_ / "no-record.creature",
-                   "the creature in it is damaged where its life is written; another copy of it may be whole")},
+                   "the creature in it is damaged in the part that records whether it is alive; another "
+                   "copy of it may be intact")},
       {"not-archive.creature", pray_file({compressed_block("CREA", "norn", bytes_of("no archive"))}),
-       failed_line(folder_ / "not-archive.creature", "a creature in it is damaged; another copy of it may be whole")},
+       failed_line(folder_ / "not-archive.creature", "a creature in it is damaged; another copy of it may be intact")},
       {"photo.png", random_bytes(1000), failed_line(folder_ / "photo.png", NOT_A_CREATURE_FILE)},
       {"Norn.zip", concat({bytes_of("PK\x03\x04"), random_bytes(100)}),
        failed_line(folder_ / "Norn.zip",
@@ -259,7 +261,7 @@ TEST_F(ReviveFolder, EachKindOfFileGetsItsOwnWordsAndNoCodeOrByte) {
       {"old-alive.creature",
        pray_file({creature_block("old", {.state = 1, .locus_bits = 0, .life_stage = OLD_AGE_LIFE_STAGE})}),
        line(folder_ / "old-alive.creature", ALIVE_ONE) +
-           "  This creature has reached old age: the game will end its life as soon as it runs.\n"},
+           "  This creature is at the end of its life: it will die once it is in the game.\n"},
   };
   for (const auto& test : cases) {
     write_file(folder_ / test.file, test.bytes);
@@ -399,10 +401,10 @@ TEST_F(ReviveFolder, TheSameFileTwiceIsRevivedOnce) {
   // wrote is skipped too.
   EXPECT_EQ(revive({creature, folder_ / "." / "Norn.creature", folder_}), 0);
   EXPECT_EQ(shown_, line(creature, revived_into("Norn-alive.creature")) +
-                        line(folder_ / "." / "Norn.creature", "skipped: this file was already given") +
+                        line(folder_ / "." / "Norn.creature", "skipped: this is the same file as one above") +
                         line(folder_ / "Norn-alive.creature",
                              "skipped: this is a revived file that this run has just written") +
-                        line(folder_ / "Norn.creature", "skipped: this file was already given"));
+                        line(folder_ / "Norn.creature", "skipped: this is the same file as one above"));
   EXPECT_EQ(names_in(folder_), (std::vector<fs::path>{"Norn-alive.creature", "Norn.creature"}));
 }
 
@@ -490,8 +492,8 @@ TEST_F(ReviveFolder, AFileWrittenWhileItIsReadIsNeverRevivedFromAMix) {
     Reviver reviver = reviver_calling(shown_, [&](const SystemPath& path) { test.write(path); });
     reviver.revive_path(creature);
     EXPECT_EQ(shown_, shown_name(creature) +
-                          ": not revived, no file written: it changed while it was read; wait until "
-                          "nothing is writing it, then drop it again\n")
+                          ": not revived, no file written: it changed while it was being read; wait until "
+                          "nothing is writing to it, then drop it again\n")
         << test.name;
     EXPECT_EQ(reviver.counts().failed, 1U) << test.name;
     EXPECT_EQ(names_in(folder_), std::vector<fs::path>{creature.filename()}) << test.name;
@@ -531,8 +533,8 @@ TEST_F(ReviveFolder, AReadOnlyFolderGetsNothingAndTheOthersAreRevived) {
     const int exit_code = revive({shut / "Norn.creature", folder_ / "Ettin.creature"});
     return exit_code == 1 &&
            shown_.find(failed_line(shut / "Norn.creature",
-                                   "the revived file may not be written in its folder; copy it to the "
-                                   "desktop and drop the copy")) !=
+                                   "pray-revive is not allowed to write the revived file into its folder; "
+                                   "copy it to the desktop and drop the copy")) !=
                std::string::npos;
   };
   if (geteuid() != 0) {
