@@ -20,7 +20,8 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 }  // namespace
 
-std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent) {
+std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent,
+                    std::size_t unbroken) {
   // Characters, not bytes: every UTF-8 byte but a continuation starts one.
   const auto width = [](std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -31,7 +32,7 @@ std::string wrapped(std::string_view line, std::size_t columns, std::string_view
   std::size_t row_width = 0;
   bool row_empty = true;
   for (std::size_t start = 0; start <= line.size();) {
-    std::size_t end = line.find(' ', start);
+    std::size_t end = line.find(' ', start == 0 ? std::min(unbroken, line.size()) : start);
     if (end == std::string_view::npos) end = line.size();
     const std::string_view word = line.substr(start, end - start);
     if (!row_empty && row_width + 1 + width(word) >= columns) {

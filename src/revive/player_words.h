@@ -36,9 +36,10 @@ std::string_view counted(Text text, std::uint64_t count, const Catalog& texts);
 /// `line` (UTF-8, without its line end) broken at spaces into rows of fewer
 /// than `columns` characters, so that a console never breaks one inside a
 /// word, nor adds a blank row after a full one; each row after the first
-/// begins with `indent`. A word longer than a row is left whole. Every row
-/// ends in a line end.
-std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent);
+/// begins with `indent`. A word longer than a row is left whole, and so are
+/// the first `unbroken` bytes (a file's name). Every row ends in a line end.
+std::string wrapped(std::string_view line, std::size_t columns, std::string_view indent,
+                    std::size_t unbroken = 0);
 
 /// `text` (UTF-8) with every C0 control character and DELETE shown as its
 /// visible symbol (U+2400 to U+2421, "␊" for a line feed), so that a name

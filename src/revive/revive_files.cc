@@ -179,9 +179,9 @@ Reviver::Reviver(RunOptions options, const Catalog& texts,
       print_(std::move(print)),
       console_columns_(console_columns) {}
 
-void Reviver::print_wrapped(std::string_view line, std::string_view indent) {
+void Reviver::print_wrapped(std::string_view line, std::string_view indent, std::size_t unbroken) {
   if (console_columns_) {
-    print_(wrapped(line, *console_columns_, indent));
+    print_(wrapped(line, *console_columns_, indent, unbroken));
   } else {
     print_(std::string(line).append("\n"));
   }
@@ -200,8 +200,9 @@ void Reviver::print_line(const SystemPath& path, std::string_view text,
     shown_folder_ = folder;
     name = path.filename().empty() ? path : path.filename();
   }
-  print_wrapped(filled(texts_[Text::NameLine], {{"name", visible(shown_name(name))}, {"text", text}}),
-                INDENT);
+  // A name is not broken at its spaces: each line begins with it.
+  const std::string shown = visible(shown_name(name));
+  print_wrapped(filled(texts_[Text::NameLine], {{"name", shown}, {"text", text}}), INDENT, shown.size());
   if (!details.empty()) {
     print_wrapped(std::string(INDENT).append(
                       filled(texts_[Text::DetailsLine], {{"details", visible(details)}})),

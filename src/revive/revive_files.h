@@ -76,9 +76,10 @@ class Reviver {
   /// there are any.
   void print_line(const SystemPath& path, std::string_view text, std::string_view details = {});
   void print_note(std::string_view note);
-  /// Prints `line` (without its line end), broken at words for a console;
-  /// rows after the first begin with `indent`.
-  void print_wrapped(std::string_view line, std::string_view indent);
+  /// Prints `line` (without its line end), broken at words for a console
+  /// but for its first `unbroken` bytes; rows after the first begin with
+  /// `indent`.
+  void print_wrapped(std::string_view line, std::string_view indent, std::size_t unbroken = 0);
 
   RunOptions options_;
   const Catalog& texts_;

@@ -34,6 +34,9 @@ TEST(Wrapped, BreaksAtSpacesIntoRowsNarrowerThanTheConsole) {
       {"", 10, "\n"},
   };
   for (const auto& test : cases) EXPECT_EQ(wrapped(test.line, test.columns, "  "), test.rows) << test.line;
+  // A file's name at the start of its line stays whole.
+  EXPECT_EQ(wrapped("Norn und Ettin.creature: revived", 12, "  ", 23),
+            "Norn und Ettin.creature:\n  revived\n");
 }
 
 }  // namespace
