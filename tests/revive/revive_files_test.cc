@@ -294,7 +294,7 @@ TEST_F(ReviveFolder, EachLanguageSaysWhatBecameOfAFileWithNoCodeOrByte) {
 /// The line of a file that is no creature file, in German or French.
 std::string failed_line_in(std::string_view code, const fs::path& path) {
   if (code == "de") {
-    return line(path, "nicht wiederbelebt, keine Datei geschrieben: Das ist keine Kreaturdatei; prüfen Sie, ob "
+    return line(path, "nicht wiederbelebt, keine neue Datei erstellt: Das ist keine Kreaturdatei; prüfen Sie, ob "
                       "Sie wirklich die Datei der exportierten Kreatur auf pray-revive gezogen haben");
   }
   return visible(shown_name(path)) +
@@ -309,7 +309,7 @@ TEST_F(ReviveFolder, GermanAndFrenchLinesAreTheirOwn) {
     const char* code;
     std::string shown;
   } cases[] = {
-      {"de", line(folder_ / "Norn.creature", "wiederbelebt als Norn-alive.creature") +
+      {"de", line(folder_ / "Norn.creature", "wiederbelebt, gespeichert als Norn-alive.creature") +
                  failed_line_in("de", folder_ / "photo.png") + "1 wiederbelebt, 0 ohne tote Kreatur, "
                  "1 nicht wiederbelebt\n"},
       {"fr", visible(shown_name(folder_ / "Norn.creature")) + "\u00A0: créature ranimée dans Norn-alive.creature\n" +
