@@ -19,13 +19,15 @@ take for a creature file (named .creature, or beginning as a PRAY file) in
 the order of their paths, a line counting the outcomes and the other files,
 and a .zip of the revived files under their paths inside the folder; all of
 it at a desktop's size and on a phone's screen, where the drop zone and the
-choosers come first and nothing is wider than the screen; axe-core finds
-nothing wrong with the page in any of its states; and a browser that refuses
-the worker is told what to do with the folder; the page asked for in a
-language it has a catalog of (`?lang=de`) speaks it, with no English
-sentence left but in the details, and in any other language English. The
-page is opened from disk and served over HTTP; once loaded, it must make no
-network request.
+choosers come first; in every state no element and no text runs past its
+card or the screen, in every language and on phones 320, 360 and 390 px
+wide, the longest texts a card shows among them; axe-core finds nothing
+wrong with the page in any of its states; and a browser that refuses the
+worker is told what to do with the folder; the page asked for in a language
+it has a catalog of (`?lang=de`) speaks it, with no English sentence left
+but in the details, and in any other language English. The page is opened
+from disk and served over HTTP; once loaded, it must make no network
+request.
 Screenshots of each of these are left in the site folder.
 
 usage: browser_test.py SITE NATIVE_FILTER INPUTS EXAMPLE
@@ -61,6 +63,10 @@ SPECIAL_NAME = "Ñorn und Grendel – müde.creature"
 LILO = "063-wind-gvqyh-ul36x-6hf64-rdnl2.creature"
 OLD_AGE = "041-bold-xz3k1-tt9wp-mm2ka-4rf8e.creature"
 BARE = "017-moss-k2p9q-a7c3v-uu1m0-d8s6w.creature"
+# The longest texts a card shows: a creature that died of old age, with every
+# fact on its card, its name and home world each one long word, under a long
+# file name without spaces.
+LONG_NAMED = "Supercalifragilisticexpialidocious_exported_from_my_first_world_backup.creature"
 # Two exports whose name tag is empty: one that died of old age, one alive.
 NAMELESS_OLD_AGE = "052-dusk-p4m8r-qq2zt-7yy3b-kk0ve.creature"
 NAMELESS_ALIVE = "029-fern-w6c2n-hb8lk-3tt5s-zz9qa.creature"
@@ -96,6 +102,8 @@ REVIVED = {
     LILO: "Done: Lilo is alive in the revived file below.",
     OLD_AGE: "Revived, but Grumbold will die of old age again once imported into the game.",
     NAMELESS_OLD_AGE: "Revived, but this creature will die of old age again once imported into the game.",
+    LONG_NAMED: "Revived, but Supercalifragilisticexpialidocious will die of old age again once imported into "
+                "the game.",
 }
 # Lilo's export cut short inside a block.
 INCOMPLETE = "incomplete.creature"
@@ -125,6 +133,7 @@ CASES = [
     ("a record after bytes 0xFF", ["after-ff.creature"], "pick"),
     ("an export with every block and tag", [LILO], "pick"),
     ("a creature that died of old age", [OLD_AGE], "pick"),
+    ("the longest texts: a long name, home world and file name", [LONG_NAMED], "pick"),
     ("an export without an information block or photographs", [BARE], "pick"),
     ("creatures whose file gives an empty name", [NAMELESS_OLD_AGE, NAMELESS_ALIVE], "pick"),
     ("two files of one name from two folders", ["dead-creature.pray", EXAMPLE_COPY, LILO], "pick"),
@@ -180,6 +189,15 @@ WRITTEN_OUT_NAMES = {
 }
 # A phone's screen, in CSS pixels.
 PHONE = (390, 844)
+# The widths of phones' screens, in CSS pixels, each language's cards are
+# measured at: the narrowest in use, a common one and PHONE's.
+PHONE_WIDTHS = [320, 360, 390]
+# How far, in CSS pixels, an element may run past its card or the screen:
+# boxes fall on fractions of a pixel.
+OVERRUN_TOLERANCE = 1
+# How many of the things that run past their card or the screen a fault
+# names.
+OVERRUNS_NAMED = 5
 # Screenshots of folder cases, by their place in FOLDER_CASES: the file and
 # the height at a desktop's size, and on a phone.
 FOLDER_SCREENSHOTS = {
@@ -240,6 +258,9 @@ CARDS = {
                        "old age": True},
     NAMELESS_ALIVE: {"who": "A female Norn (no name given)", "stage": "Life stage: adult",
                      "world": None, "time": None, "photo": LAST_PHOTO_CORNER, "old age": False},
+    LONG_NAMED: {"who": "Supercalifragilisticexpialidocious, a female Norn", "stage": "Life stage: senile",
+                 "world": "Home world: NornsAndGrendelsForeverAndEver", "time": "2024-03-03T14:05:00.000Z",
+                 "photo": LAST_PHOTO_CORNER, "old age": True},
 }
 # The photograph's size.
 PHOTO_SIZE = [119, 139]
@@ -472,7 +493,7 @@ def check_case(driver, inputs, natives, downloads, files, how, phone):
     for name, path, item, (download, zip_path) in zip(files, names, items, revived_names(names, names)):
         faults += item_faults(driver, inputs, natives, downloads, name, path, item, download, zip_path, revived)
     faults += [attention_faults(driver, list(zip(names, files))), zip_faults(driver, downloads, revived),
-               width_faults(driver, phone)]
+               overrun_faults(driver, PHONE[0] if phone else None)]
     return "; ".join(fault for fault in faults if fault)
 
 
@@ -642,11 +663,63 @@ def zip_faults(driver, downloads, revived):
     return f"{wrong} differ from the filter's standard output" if wrong else ""
 
 
-def width_faults(driver, phone):
-    """What is wider than the window, or "": on a phone's screen, nothing may be."""
-    width = driver.execute_script("return document.documentElement.scrollWidth")
-    screen = PHONE[0] if phone else driver.execute_script("return window.innerWidth")
-    return f"the page is {width} px wide on a screen of {screen}" if width > screen else ""
+# Every element and every text of the page that runs past the screen, or
+# past the card it is in, by more than the tolerance, on each side: the
+# box a text's letters fill, not only its element's, which a word too long
+# for its line leaves behind. What is not shown, as in a closed details, and
+# what a box that scrolls holds, out of sight inside it, are not measured;
+# what a box cuts off is. Takes the screen's width and the tolerance;
+# returns the screen's width as laid out and the overruns, each what it is,
+# where and by how much.
+OVERRUNS_SCRIPT = """
+const [screen, tolerance] = arguments;
+const overruns = [];
+const box = (node) => {
+  if (node.nodeType === Node.ELEMENT_NODE) return node.getBoundingClientRect();
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  return range.getBoundingClientRect();
+};
+const past = (inner, outer) => Math.max(outer.left - inner.left, inner.right - outer.right,
+                                        outer.top - inner.top, inner.bottom - outer.bottom);
+const named = (node, card) => {
+  const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+  const what = element.tagName.toLowerCase() + [...element.classList].map((name) => `.${name}`).join('');
+  const words = node === element ? '' : ` "${node.textContent.trim().slice(0, 40)}"`;
+  return `${card ? `the card of ${card.querySelector('.name').textContent}` : 'the page'}: ${what}${words}`;
+};
+const scrolls = (element) => ['auto', 'scroll'].includes(getComputedStyle(element).overflowX);
+const measure = (node, card) => {
+  if (node.nodeType === Node.TEXT_NODE && !node.textContent.trim()) return;
+  if (node.nodeType === Node.ELEMENT_NODE && !node.checkVisibility({ visibilityProperty: true })) return;
+  const shape = box(node);
+  if (shape.width > 0 || shape.height > 0) {
+    const byCard = card && card !== node ? past(shape, card.getBoundingClientRect()) : 0;
+    const byScreen = Math.max(-shape.left, shape.right - screen);
+    if (byCard > tolerance) overruns.push(`${named(node, card)} runs ${byCard.toFixed(1)} px past its card`);
+    if (byScreen > tolerance) overruns.push(`${named(node, card)} runs ${byScreen.toFixed(1)} px past the screen`);
+  }
+  if (node.nodeType !== Node.ELEMENT_NODE || scrolls(node)) return;
+  const inside = node.matches('li.file') ? node : card;
+  for (const child of node.childNodes) measure(child, inside);
+};
+measure(document.body, null);
+return [document.documentElement.clientWidth, overruns];
+"""
+
+
+def overrun_faults(driver, screen):
+    """What runs past its card or the screen, or "": on a phone's screen
+    `screen` CSS pixels wide, or, where it is None, in the window."""
+    if screen is None:
+        screen = driver.execute_script("return document.documentElement.clientWidth")
+    laid_out, overruns = driver.execute_script(OVERRUNS_SCRIPT, screen, OVERRUN_TOLERANCE)
+    if laid_out != screen:
+        return f"the page is laid out {laid_out} px wide, not {screen}"
+    if not overruns:
+        return ""
+    more = len(overruns) - OVERRUNS_NAMED
+    return f"{screen} px wide: " + "; ".join(overruns[:OVERRUNS_NAMED]) + (f"; and {more} more" if more > 0 else "")
 
 
 def check_start_again(driver, inputs, natives, downloads, phone):
@@ -721,19 +794,21 @@ def check_folder(driver, inputs, natives, downloads, folder, files, tally, give,
         faults += item_faults(driver, inputs, natives, downloads, source, shown_path, item, download, zip_path,
                               revived)
     faults += [attention_faults(driver, list(zip(paths, [source for _, source in cards]))),
-               zip_faults(driver, downloads, revived), width_faults(driver, phone)]
+               zip_faults(driver, downloads, revived), overrun_faults(driver, PHONE[0] if phone else None)]
     return "; ".join(fault for fault in faults if fault)
 
 
-def emulate_phone(driver, height):
-    """Has the page shown as on a phone's screen, `height` CSS pixels of it."""
+def emulate_phone(driver, height, width=PHONE[0]):
+    """Has the page shown as on a phone's screen, `height` CSS pixels of it
+    and `width` wide."""
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": PHONE[0], "height": height, "deviceScaleFactor": 1, "mobile": True})
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
 
 
-# The files a page in another language is checked over: every kind of card.
+# The files a page in another language is checked over: every kind of card,
+# and the longest texts.
 LANGUAGE_FILES = [LILO, OLD_AGE, NAMELESS_ALIVE, "not-pray.txt", "empty.creature", INCOMPLETE,
-                  "damaged.creature", "no-creature.pray"]
+                  "damaged.creature", "no-creature.pray", LONG_NAMED]
 # A language the page has no catalog of, which is English, as the browser
 # of the tests is.
 UNKNOWN_LANGUAGE = "xx"
@@ -759,7 +834,9 @@ def english_sentences(driver):
 def check_language(driver, url, inputs, asked, phone):
     """What is wrong with the page opened with `?lang=asked`, given every
     kind of file: its language must be the one it names or English, with no
-    English sentence on a page of another language but in the details."""
+    English sentence on a page of another language but in the details, and
+    nothing may run past its card or the screen: on a phone, at each of
+    PHONE_WIDTHS, the same page turned to each."""
     driver.get(f"{url}?lang={asked}")
     WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.readyState") == "complete")
     wanted = "en" if asked == UNKNOWN_LANGUAGE else asked
@@ -787,28 +864,34 @@ def check_language(driver, url, inputs, asked, phone):
         faults.append("no English on a page that speaks English")
     if wanted != "en" and english:
         faults.append(f"English on the page: {english[:3]}")
-    faults += [width_faults(driver, phone), axe_faults(driver)]
+    if phone:
+        for width in PHONE_WIDTHS:
+            emulate_phone(driver, PHONE[1], width)
+            faults.append(overrun_faults(driver, width))
+        emulate_phone(driver, PHONE[1])
+    else:
+        faults.append(overrun_faults(driver, None))
+    faults.append(axe_faults(driver))
     return "; ".join(fault for fault in faults if fault)
 
 
 def check_first_screen(driver, url, site):
     """What is wrong with the page's first screen on a phone of 390 x 844
     CSS pixels, or "": the drop zone and both choosers must be inside it,
-    nothing wider than it, and the guide after them."""
+    nothing run past it, and the guide come after them."""
     driver.get(url)
     boxes = driver.execute_script(
         "const box = (selector) => { const r = document.querySelector(selector).getBoundingClientRect();"
         " return [r.left, r.top, r.right, r.bottom]; };"
         "return { 'the drop zone': box('#drop-zone'), 'Choose files': box('label[for=picker]'),"
-        " 'Choose a folder': box('label[for=folder-picker]'), guide: box('.guide'),"
-        " page: [0, 0, document.documentElement.scrollWidth, 0] };")
+        " 'Choose a folder': box('label[for=folder-picker]'), guide: box('.guide') };")
     driver.save_screenshot(str(site / "screenshot-phone.png"))
     faults = [f"{what} is at {box}, outside the first screen"
               for what, box in boxes.items() if what != "guide"
               and not (box[0] >= 0 and box[1] >= 0 and box[2] <= PHONE[0] and box[3] <= PHONE[1])]
     if boxes["guide"][1] < boxes["the drop zone"][3]:
         faults.append("the guide comes before the drop zone")
-    return "; ".join(faults)
+    return "; ".join(fault for fault in faults + [overrun_faults(driver, PHONE[0])] if fault)
 
 
 def check_refused_worker(driver, url, inputs, site):
@@ -931,8 +1014,10 @@ def main():
             if not first:
                 # Every language the page has a catalog of, and one it has not.
                 codes = driver.execute_script("return Object.keys(CATALOGS)")
+                widths = f" at {', '.join(map(str, PHONE_WIDTHS[:-1]))} and {PHONE_WIDTHS[-1]} px" if phone else ""
                 for asked in [code for code in codes if code != "en"] + [UNKNOWN_LANGUAGE]:
-                    report(f"{place}: the page asked for in {asked!r} speaks it or English, and axe-core's verdict",
+                    report(f"{place}: the page asked for in {asked!r} speaks it or English, nothing runs past "
+                           f"a card or the screen{widths}, and axe-core's verdict",
                            check_language(driver, url, inputs, asked, phone))
             if phone:
                 driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})

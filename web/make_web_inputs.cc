@@ -9,8 +9,11 @@
 // whose name tag is empty, one that died of old age and one alive; Lilo's
 // export cut short inside its 5th block, and with its first bytes zeroed; an
 // empty file; a PNG image, a zip, a genome and an export of Creatures 2,
-// which a player may pick by mistake; an agent file; and a living creature
-// of old age.
+// which a player may pick by mistake; an agent file; a living creature
+// of old age; and the longest texts a card shows, which a phone's must
+// wrap: a creature that died of old age, with every fact on its card, its
+// name and home world each one long word, under a long file name without
+// spaces.
 #include <zlib.h>
 
 #include <algorithm>
@@ -149,6 +152,13 @@ int main(int argc, char** argv) {
       creature_payload(CreatureShape{.state = 1, .locus_bits = 0, .life_stage = 4});
   nameless_alive.integers = {{"Creature Life Stage", 4}, {"Gender", 2}, {"Genus", 1}};
   nameless_alive.strings = {{"Creature Name", ""}};
+  ExportShape long_named = lilo_export();
+  long_named.moniker = "074-reed-v8n3k-pp4xw-2qq7m-hj5ct";
+  long_named.record_life_stage = 7;
+  long_named.integers = {{"Creature Life Stage", 6}, {"Exported At Real Time", 1'709'474'700},
+                         {"Gender", 2}, {"Genus", 1}};
+  long_named.strings = {{"Creature Name", "Supercalifragilisticexpialidocious"},
+                        {"Exported From World Name", "NornsAndGrendelsForeverAndEver"}};
 
   const std::pair<std::string, Bytes> inputs[] = {
       {"alive.creature",
@@ -178,6 +188,8 @@ int main(int argc, char** argv) {
       {nameless_alive.moniker + ".creature", exported_creature(nameless_alive)},
       {"incomplete.creature", cut_inside_block(exported_creature(lilo_export()), CUT_BLOCK_INDEX)},
       {"zeroed.creature", zeroed_start(exported_creature(lilo_export()))},
+      {"Supercalifragilisticexpialidocious_exported_from_my_first_world_backup.creature",
+       exported_creature(long_named)},
       {"empty.creature", {}},
       {"photo.png", png_image()},
       // Files a player drops by mistake, each told for what it is.
