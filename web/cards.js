@@ -139,18 +139,20 @@ function needsPlayer(job, key) {
   attentionList.insertBefore(item, after ?? null);
 }
 
-/** The plain-words meaning of each kind of note on a creature. A creature
- * of old age has the warning instead, standing alone: it dies again at once,
- * whatever its death trigger. */
+/** The plain-words meaning of each kind of note on a creature, in a file
+ * whose run came to `verdict`. A creature of old age has the warning
+ * instead, standing alone: it dies again at once, whatever its death
+ * trigger. Where nothing was revived, the summary has said already that
+ * the creatures were not dead. */
 const NOTE_MEANINGS = {
-  'not-dead': () => text('notDead'),
+  'not-dead': (note, creature, verdict) => verdict !== 'nothing-to-revive' && text('notDead'),
   'locus-cleared': (note, { oldAge }) => !oldAge && text('locusCleared'),
 };
 
 /** The plain words of the notes on `creatures`, where a note has any. */
-function notesList(creatures) {
+function notesList(creatures, verdict) {
   const meanings = creatures.flatMap((creature) => creature.notes
-    .map((note) => NOTE_MEANINGS[note.kind]?.(note, creature)).filter(Boolean));
+    .map((note) => NOTE_MEANINGS[note.kind]?.(note, creature, verdict)).filter(Boolean));
   const list = element('ul', 'notes');
   list.append(...meanings.map((meaning) => element('li', 'note', meaning)));
   return meanings.length > 0 ? list : null;
@@ -214,7 +216,7 @@ function showOutcome(job, { verdict, output, creatures, failure, errorText, erro
     if (failure?.block) item.querySelector('.creature')?.remove();
     needsPlayer(job, 'attentionFailed');
   }
-  const notes = notesList(creatures);
+  const notes = notesList(creatures, verdict);
   if (notes) item.append(notes);
   if (verdict === 'failed') {
     const report = element('div', 'report');

@@ -24,11 +24,15 @@ document.documentElement.lang = LANGUAGE;
 const TEXTS = CATALOGS[LANGUAGE].page;
 const ENGLISH = CATALOGS.en.page;
 
-/** Numbers, dates and plural forms follow the page's language. */
-const NUMBERS = new Intl.NumberFormat(LANGUAGE);
-const PLURALS = new Intl.PluralRules(LANGUAGE);
+/** Numbers, dates and plural forms follow the page's language, as the
+ * browser's own tag of it writes them where it has one (en-GB's dates for a
+ * British reader, not en-US's). */
+const FORMATS = (navigator.languages ?? [navigator.language])
+  .find((tag) => tag?.toLowerCase().split(/[-_]/)[0] === LANGUAGE) ?? LANGUAGE;
+const NUMBERS = new Intl.NumberFormat(FORMATS);
+const PLURALS = new Intl.PluralRules(FORMATS);
 
-const DATES = new Intl.DateTimeFormat(LANGUAGE, { dateStyle: 'long', timeStyle: 'short' });
+const DATES = new Intl.DateTimeFormat(FORMATS, { dateStyle: 'long', timeStyle: 'short' });
 
 /** `when` as the page's language writes a date and time in full. French
  * writes the first of a month as an ordinal, "1er avril", which the
