@@ -60,21 +60,20 @@ def untranslated_faults(english, catalog, name):
     their dotted paths, among the texts meant to stay ("sameAsEnglish"):
     names, units and the like."""
     kept = set(catalog.get("sameAsEnglish", []))
+    known = set()
     sections = [(section, english[section], catalog.get(section, {})) for section in ("revive", "page")]
     sections.append(("guide", guide_texts(english), guide_texts(catalog)))
     for section, wanted, given in sections:
         wanted, given = leaves(wanted), leaves(given)
+        known.update(f"{section}.{key}" for key in wanted)
         for key, forms in given.items():
             path = f"{section}.{key}"
             if path in kept or key not in wanted:
                 continue
             if any(form in wanted[key] and has_words(form) for form in forms):
                 yield f"{name}: {path} is the English text; translate it, or name it in sameAsEnglish"
-    for path in sorted(kept):
-        section, _, key = path.partition(".")
-        if section not in ("revive", "page", "guide") or key not in leaves(
-                guide_texts(english) if section == "guide" else english[section]):
-            yield f"{name}: sameAsEnglish names {path}, no text of the English catalog"
+    for path in sorted(kept - known):
+        yield f"{name}: sameAsEnglish names {path}, no text of the English catalog"
 
 
 GUIDE_WIDTH = 78

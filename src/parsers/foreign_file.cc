@@ -7,9 +7,8 @@
 namespace {
 
 bool begins_with(ByteView file, std::string_view prefix) {
-  return file.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), file.begin(),
-                    [](char want, std::uint8_t have) { return static_cast<std::uint8_t>(want) == have; });
+  const ByteView wanted = text_bytes(prefix);
+  return file.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), file.begin());
 }
 
 /// A zip's local file header, or the end record that alone makes an empty

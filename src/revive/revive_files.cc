@@ -28,8 +28,20 @@ namespace {
 /// not be had; the run then fails, and the flag beside it says why.
 constexpr int NO_MEMORY_FOR_OUTPUT = -1;
 
-/// Before a note, and the details, under a file's line.
+/// Before a note, and the details, under a file's line; and before the
+/// rows a console breaks a line into, under its first.
 constexpr std::string_view INDENT = "  ";
+/// Before the rows a console breaks a note or the details into.
+constexpr std::string_view NOTE_INDENT = "    ";
+
+/// `line` (without its line end) as shown: for a console `columns` wide,
+/// broken at words but for its first `unbroken` bytes, rows after the first
+/// beginning with `indent`; elsewhere whole, on one line.
+std::string shown_line(std::string_view line, std::optional<std::size_t> columns,
+                       std::string_view indent, std::size_t unbroken = 0) {
+  if (columns) return wrapped(line, *columns, indent, unbroken);
+  return std::string(line).append("\n");
+}
 
 /// What a failed run's line says: the failure's words, and under them,
 /// for a helper, the filter's report where its payload adds to the words:
@@ -180,11 +192,7 @@ Reviver::Reviver(RunOptions options, const Catalog& texts,
       console_columns_(console_columns) {}
 
 void Reviver::print_wrapped(std::string_view line, std::string_view indent, std::size_t unbroken) {
-  if (console_columns_) {
-    print_(wrapped(line, *console_columns_, indent, unbroken));
-  } else {
-    print_(std::string(line).append("\n"));
-  }
+  print_(shown_line(line, console_columns_, indent, unbroken));
 }
 
 void Reviver::print_line(const SystemPath& path, std::string_view text,
@@ -204,9 +212,8 @@ void Reviver::print_line(const SystemPath& path, std::string_view text,
   const std::string shown = visible(shown_name(name));
   print_wrapped(filled(texts_[Text::NameLine], {{"name", shown}, {"text", text}}), INDENT, shown.size());
   if (!details.empty()) {
-    print_wrapped(std::string(INDENT).append(
-                      filled(texts_[Text::DetailsLine], {{"details", visible(details)}})),
-                  std::string(INDENT).append(INDENT));
+    print_wrapped(std::string(INDENT).append(filled(texts_[Text::DetailsLine], {{"details", visible(details)}})),
+                  NOTE_INDENT);
   }
 }
 
@@ -287,7 +294,7 @@ void Reviver::revive_file(const SystemPath& path) {
 }
 
 void Reviver::print_note(std::string_view note) {
-  print_wrapped(std::string(INDENT).append(note), std::string(INDENT).append(INDENT));
+  print_wrapped(std::string(INDENT).append(note), NOTE_INDENT);
 }
 
 void Reviver::print_summary() {
@@ -308,7 +315,7 @@ int revive_paths(std::span<const SystemPath> paths, const RunOptions& options,
   if (paths.empty()) {
     // In a window of its own it was started by a double-click, not typed.
     const std::string_view hint = texts[console_is_own_window() ? Text::DropHint : Text::Usage];
-    print(console_columns ? wrapped(hint, *console_columns, INDENT) : std::string(hint).append("\n"));
+    print(shown_line(hint, console_columns, INDENT));
     return ERROR_EXIT_CODE;
   }
   Reviver reviver(options, texts, print, console_columns);
