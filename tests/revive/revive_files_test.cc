@@ -632,6 +632,18 @@ TEST_F(ReviveFolder, InAConsoleTheFolderStandsOnceAndLinesBreakAtWords) {
                         "  not revived\n");
 }
 
+TEST_F(ReviveFolder, InAConsoleTheNameThatBeginsALineIsNeverBroken) {
+  write_file(folder_ / "Norn and Ettin.creature", dead_file());
+  shown_.clear();
+  revive_paths(std::vector<fs::path>{folder_ / "Norn and Ettin.creature"},
+               RunOptions{.threads = 1, .memory_budget = memory_budget(), .on_notes = {}}, CATALOGS[0],
+               [this](std::string_view text) { shown_.append(text); }, 20);
+  EXPECT_EQ(shown_.substr(shown_.find('\n') + 1), "Norn and Ettin.creature:\n"
+                                                   "  revived into Norn\n"
+                                                   "  and\n"
+                                                   "  Ettin-alive.creature\n");
+}
+
 TEST_F(ReviveFolder, NothingGivenInATerminalShowsTheUsage) {
   EXPECT_EQ(revive({}), 1);
   EXPECT_EQ(shown_, "usage: pray-revive FILE-OR-FOLDER...\n");
